@@ -1,0 +1,10 @@
+#include "model/KelvoDDSModulation.h"
+
+namespace Vo {
+
+TKelvoDDSModulation::TKelvoDDSModulation(TKelvoChannel* channel) : TKelvoChannelBaseCenter(channel) {}
+TKelvoDDSModulation::~TKelvoDDSModulation() = default;
+
+void TKelvoDDSModulation::Apply() {}
+
+} // namespace Vo
