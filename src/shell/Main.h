@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "model/Kelvo.h"
+#include "shell/MainOptions.h"
+#include "shell/RunGuard.h"
+
+class QAction;
+class QActionGroup;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class TfrmChannelFrame;
+class THelpWindow;
+
+namespace Vo::Link {
+class TFTD2xxDev;
+}
+namespace Vo::Log {
+class TTextFileLog;
+}
+
+// The mouse cursor shapes the window sets for the whole application while it works.
+enum class TScreenCursor { Default, HourGlass, AppStart };
+
+// The main window: owns the log, the transport and the generator, answers the generator's
+// events, and lays out menus, docking panels and status bars for the link state and the mode.
+class TfrmMain : public QMainWindow, public Vo::IKelvoEvent {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(TMainOptions options = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    int OnGeneratorEvent(Vo::TKelvo* gen, int code) override;
+
+    void UpdateView();
+    void RebuildLayout();
+    void SetScreenCursor(TScreenCursor shape);
+
+    // A parameter row was typed in: the sweep is neither prepared nor calibrated any more.
+    void APFParamsChanged();
+    // Puts the measurement state into the status bar and the commands.
+    void RefreshAPFCommands();
+    // The last sweep as 1024 tab-separated lines of frequency, level and phase.
+    void WriteTextReport(const QString& fileName);
+
+    // Chooses "Подключиться", as the operator would.
+    void Connect();
+
+    Vo::TKelvo* Generator() const { return FGenerator.get(); }
+    const TRunGuard& RunGuard() const { return FRun; }
+    bool SweepReady() const { return FSweepReady; }
+    bool SweepCalibrated() const { return FSweepCalibrated; }
+    bool NeedTau() const { return FNeedTau; }
+
+    // Help commands in WinHelp numbering; false when the command is not for the help window.
+    bool TheApplicationEventsHelp(int command, long data);
+    THelpWindow* HelpWindow() const { return FHelp; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // construction
+    void BuildMenus();
+    void BuildSimulatorMenu();
+    void BuildStatusBars();
+    void CreateDevice();
+    void DestroyDevice();
+    void FormCreate();
+
+    // layouts
+    void UpdateConnectButtons();
+    void ClearLayout();
+    void ShowMainMenu(QMenuBar* bar);
+    void ShowGenLayout();
+    void ShowAPFLayout();
+    QDockWidget* CreateDockPanel(QDockWidget*& field, const QString& caption, int width, int height);
+    void FreeDockPanel(QDockWidget*& field);
+    void ShowChannelStates();
+    void ShowDockPanel(QDockWidget* panel);
+    void RunEnded();
+
+    // generator-mode commands
+    void barBtn_Gen_ConnectClick();
+    void barBtn_Gen_DisconnectClick();
+    void barBtn_Mode_GenClick();
+    void barBtn_Mode_APFVarClick();
+    void barBtn_ExitClick();
+    void UpdateChannels();
+    void barBtn_Help_ContentClick();
+
+    // frequency-response commands
+    void SetStatusPanel(int panel, bool on);
+    void SetProcessStatus(int n);
+    void DisableAPFCommands(bool all);
+    void PrepareSweep();
+    void CalibrateSweep();
+    void MeasureOnce();
+    void MeasureContinuously();
+    void SetLimitsByCursors(bool byA);
+    void barBtn_APFVar_CalibrateClick();
+    void barBtn_APFVar_MeasureClick();
+    void barBtn_APFVar_PermanentMeasuringClick();
+    void barBtn_APFVar_ShowClick();
+    void barBtn_GraphAPF_ZoomModeClick();
+    void barBtn_GraphAPF_FixedFreqAxisClick();
+    void dxBar_APFCursor_CalibrLevelCursorClick();
+    void dxBar_APFCursor_SynchroClick();
+    void dxBar_APFCursor_ShowAlwaysClick();
+    void SaveOneGraph(int graph);
+    void barBtn_APFGraphs_SaveBothClick();
+
+    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
+                       const QKeySequence& shortcut = {});
+
+    TMainOptions FOptions;
+    std::unique_ptr<IMainDialogs> FDialogs;
+
+    // Destroyed in reverse order: generator, transport, log.
+    std::unique_ptr<Vo::TKelvo> FGenerator;
+
+    TRunGuard FRun;
+    bool FCloseAfterRun = false;
+    THelpWindow* FHelp = nullptr;
+
+    QWidget* dxDockSiteMain = nullptr;
+    QMenuBar* menuBarDefault = nullptr;
+    QMenuBar* menuBarGen = nullptr;
+    QMenuBar* menuBarAPFVar = nullptr;
+    QStatusBar* statBarGen = nullptr;
+    QStatusBar* statBarAPFVar = nullptr;
+    QLabel* FStatusPanels[4] = {};
+
+    QDockWidget* FPanelChA = nullptr;
+    QDockWidget* FPanelChB = nullptr;
+    QDockWidget* FPanelAPFGraphs = nullptr;
+    QDockWidget* FPanelAPFParams = nullptr;
+    QDockWidget* FPanelSeries = nullptr;
+    QDockWidget* FPanelGrSettings = nullptr;
+    TfrmChannelFrame* FFrameChA = nullptr;
+    TfrmChannelFrame* FFrameChB = nullptr;
+
+    bool FSweepReady = false;
+    bool FSweepCalibrated = false;
+    bool FNeedTau = true;
+
+    // menu items, named as the operator's commands
+    QAction* barBtn_Gen_Connect = nullptr;
+    QAction* barBtn_Gen_Disconnect = nullptr;
+    QAction* barBtn_Mode_Gen = nullptr;
+    QAction* barBtn_Mode_APFVar = nullptr;
+    QAction* barBtn_Exit = nullptr;
+    QAction* barBtn_ViewGen_ChA = nullptr;
+    QAction* barBtn_ViewGen_ChB = nullptr;
+    QAction* barBtn_Ch_Update = nullptr;
+    QAction* barBtn_ViewAPF_APFSettings = nullptr;
+    QAction* barBtn_ViewAPF_GrSettings = nullptr;
+    QAction* barBtn_ViewAPF_Series = nullptr;
+    QAction* barBtn_ViewAPF_SeriesList = nullptr;
+    QAction* barBtn_APFVar_CreateNew = nullptr;
+    QAction* barBtn_APFVar_Calibrate = nullptr;
+    QAction* barBtn_APFVar_Measure = nullptr;
+    QAction* barBtn_APFVar_PermanentMeasuring = nullptr;
+    QAction* barBtn_APFVar_UseTau = nullptr;
+    QAction* barBtn_APFVar_AutoMeasCalibr = nullptr;
+    QAction* barBtn_APFVar_Show = nullptr;
+    QAction* barBtn_GraphAPF_ZoomMode = nullptr;
+    QAction* barBtn_GraphAPF_CursorsMode = nullptr;
+    QAction* barBtn_GraphAPF_FixedFreqAxis = nullptr;
+    QAction* barBtn_APFGraphs_SaveA = nullptr;
+    QAction* barBtn_APFGraphs_SavePh = nullptr;
+    QAction* barBtn_APFGraphs_SaveBoth = nullptr;
+    QAction* dxBar_APFCursor_CalibrLevelCursor = nullptr;
+    QAction* dxBar_APFCursor_CalibrLevelAutoHide = nullptr;
+    QAction* dxBar_APFCursor_MeasLimsByA = nullptr;
+    QAction* dxBar_APFCursor_MeasLimsByPh = nullptr;
+    QAction* dxBar_APFCursor_MeasLimsToGr = nullptr;
+    QAction* dxBar_APFCursor_Synchro = nullptr;
+    QAction* dxBar_APFCursor_ShowAlways = nullptr;
+    QAction* barBtn_Help_Content = nullptr;
+    QAction* barBtnTest1 = nullptr;
+};
+
+// The one main window of the program, set while it exists.
+extern TfrmMain* frmMain;
