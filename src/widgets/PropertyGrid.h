@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QTreeView>
+#include <QVariant>
+
+#include <memory>
+
+#include "widgets/PropertyGridEditor.h"
+#include "widgets/PropertyGridRow.h"
+
+class TPropertyGridModel;
+class TPropertyGridDelegate;
+
+// Colours of the category rows.
+struct TPropertyRowStyle {
+    QColor Background;
+    QColor Text;
+};
+
+// A two-column property grid on QTreeView: captions on the left, values on the right, rows grouped
+// under category rows. Rows are found by their name, which is also their id in the item model.
+//
+// Signals:
+//  RowChanged   at every change the operator makes in a row's editor (each keystroke, a click on a
+//               check box, a chosen item), before anything is posted.
+//  RowCommitted when an edited value is taken over. For rows that post at once (check boxes,
+//               drop-downs with PostAtOnce and a chosen item) the row already holds the new value;
+//               for typed text the row still holds the previous value and InplaceEditor() the new
+//               one, which goes into the row after the handlers unless they set the row themselves.
+// Values set from code (SetValue) raise neither signal; an editor open on that row shows them.
+class TPropertyGrid : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TPropertyGrid(QWidget* parent = nullptr);
+    ~TPropertyGrid() override;
+
+    // Building. A null parent puts the row at the top level. Names should be unique.
+    TPropertyGridRow* AddCategory(const QString& name, const QString& caption, TPropertyGridRow* parent = nullptr);
+    TPropertyGridRow* AddEditor(const QString& name, const QString& caption, TPropertyEditorKind kind,
+                                const QVariant& value = {}, TPropertyGridRow* parent = nullptr,
+                                const TPropertyEditorOptions& options = {});
+
+    // Null when no row has the name.
+    TPropertyGridRow* Row(const QString& name) const;
+
+    QVariant Value(const TPropertyGridRow* row) const;
+    QVariant Value(const QString& name) const;
+    // The value as the grid shows it: numbers with the regional decimal separator.
+    QString ValueText(const TPropertyGridRow* row) const;
+    static QString TextOfValue(const QVariant& value);
+    // Raises no signal.
+    void SetValue(TPropertyGridRow* row, const QVariant& value);
+    void SetValue(const QString& name, const QVariant& value);
+
+    void AddItem(TPropertyGridRow* row, const QString& text);
+
+    void SetCategoryStyle(const TPropertyRowStyle& style);
+    const TPropertyRowStyle& CategoryStyle() const { return FCategoryStyle; }
+    void SetRowExpanded(const TPropertyGridRow* row, bool expanded);
+    bool IsRowExpanded(const TPropertyGridRow* row) const;
+    // Width of the caption column in pixels.
+    void SetHeaderWidth(int width);
+    int HeaderWidth() const;
+
+    // The row with the keyboard focus, or null.
+    TPropertyGridRow* FocusedRow() const;
+    void FocusRow(const TPropertyGridRow* row);
+    // Opens the in-place editor on the row (focusing it); false for rows that cannot be edited.
+    bool OpenEditor(const TPropertyGridRow* row);
+    // The open in-place editor, or null.
+    TPropertyGridEditor* InplaceEditor() const;
+    // Posts the open editor's value into its row (commit signal when it was changed); the editor
+    // stays open.
+    void PostEdit();
+    // Closes the open editor without posting.
+    void CancelEdit();
+    // Repaints at once, not at the next event round.
+    void RepaintNow();
+
+    // A check-box or drop-down choice made by the operator (also what mouse and keyboard do).
+    void ChooseValue(TPropertyGridRow* row, const QVariant& value);
+
+signals:
+    void RowChanged(TPropertyGridRow* row);
+    void RowCommitted(TPropertyGridRow* row);
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TPropertyGridEditor;
+    friend class TPropertyGridDelegate;
+
+    void EditorOpened(TPropertyGridEditor* editor);
+    void EditorClosing(TPropertyGridEditor* editor);
+    void EditorEdited(TPropertyGridEditor* editor);
+    void EditorItemChosen(TPropertyGridEditor* editor);
+    // The commit of an editor's value: signal, then the row takes the value unless set meanwhile.
+    void CommitEditor(TPropertyGridEditor* editor);
+    void ToggleCheckBox(TPropertyGridRow* row);
+    QModelIndex ValueIndex(const TPropertyGridRow* row) const;
+    void StretchValueColumn();
+
+    std::unique_ptr<TPropertyGridModel> FModel;
+    TPropertyGridDelegate* FDelegate; // owned by the view as its child
+    QPointer<TPropertyGridEditor> FEditor;
+    TPropertyRowStyle FCategoryStyle{QColor(0xE8, 0xE8, 0xE8), QColor(0x20, 0x20, 0x20)};
+    int FHeaderWidth = 150;
+    bool FSetByCode = false;
+};
