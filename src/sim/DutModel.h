@@ -1,0 +1,29 @@
+#pragma once
+
+#include <complex>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vo::Sim {
+
+// A device under test between the generator's output and the meter's input: its transfer
+// function, a complex gain at each frequency (the argument is the phase lead, so a delay gives
+// a negative, growing argument).
+class TDutModel {
+public:
+    virtual ~TDutModel() = default;
+    virtual std::complex<double> Response(double hz) const = 0;
+    // Name and parameters in use, e.g. "lowpass: fc=30 MHz, order=3, delay=0 ns".
+    virtual std::string Describe() const = 0;
+};
+
+// The model names MakeDutModel knows, in the order a help text lists them.
+std::vector<std::string> DutModelNames();
+
+// Builds a model from "name" or "name:key=value,key=value" (values in the program's engineering
+// notation, "30Meg", "10n"). Returns null and, when error is given, a message that says what is
+// wrong (an unknown model lists the known ones).
+std::unique_ptr<TDutModel> MakeDutModel(const std::string& spec, std::string* error);
+
+} // namespace Vo::Sim

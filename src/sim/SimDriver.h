@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "link/FTDriver.h"
+#include "sim/SimInstrument.h"
+
+namespace Vo::Sim {
+
+// The USB bridge driver whose one device is the simulated instrument. Writes go to the
+// instrument; reads take what it has to send, and a read of more bytes than are waiting returns
+// those that are there.
+class TSimDriver final : public Link::IFTDriver {
+public:
+    static constexpr const char* kDescription = "Kelvo simulator";
+    static constexpr const char* kSerialNumber = "KVSIM0001";
+    static constexpr std::uint32_t kDeviceType = 5;          // a full-speed UART bridge
+    static constexpr std::uint32_t kDeviceId = 0x0403A1E5;   // vendor and product of our own
+
+    TSimDriver();                                    // owns an instrument of its own
+    explicit TSimDriver(TSimInstrument& instrument); // drives one the caller keeps alive
+    ~TSimDriver() override;
+    TSimDriver(const TSimDriver&) = delete;
+    TSimDriver& operator=(const TSimDriver&) = delete;
+
+    TSimInstrument& Instrument() { return *FInstrument; }
+    // An absent device is not listed, so opening it fails as with no bridge plugged in.
+    void SetPresent(bool present) { FPresent = present; }
+    bool IsOpen() const { return FOpen; }
+
+    Link::TFTStatus Open(int deviceIndex, Link::TFTHandle* handle) override;
+    Link::TFTStatus GetDeviceInfo(Link::TFTHandle handle, std::uint32_t* deviceType, std::uint32_t* deviceId,
+                                  char* serialNumber, char* description) override;
+    Link::TFTStatus SetBaudRate(Link::TFTHandle handle, std::uint32_t baudRate) override;
+    Link::TFTStatus SetDataCharacteristics(Link::TFTHandle handle, std::uint8_t wordLength, std::uint8_t stopBits,
+                                           std::uint8_t parity) override;
+    Link::TFTStatus SetFlowControl(Link::TFTHandle handle, std::uint16_t flowControl, std::uint8_t xon,
+                                   std::uint8_t xoff) override;
+    Link::TFTStatus SetTimeouts(Link::TFTHandle handle, std::uint32_t readTimeout,
+                                std::uint32_t writeTimeout) override;
+    Link::TFTStatus Close(Link::TFTHandle handle) override;
+    Link::TFTStatus Read(Link::TFTHandle handle, void* buffer, std::uint32_t count, std::uint32_t* got) override;
+    Link::TFTStatus Write(Link::TFTHandle handle, const void* data, std::uint32_t count,
+                          std::uint32_t* written) override;
+    Link::TFTStatus Purge(Link::TFTHandle handle, std::uint32_t mask) override;
+    Link::TFTStatus GetQueueStatus(Link::TFTHandle handle, std::uint32_t* count) override;
+
+private:
+    bool IsOurHandle(Link::TFTHandle handle) const { return FOpen && handle == static_cast<const void*>(this); }
+
+    std::unique_ptr<TSimInstrument> FOwned;
+    TSimInstrument* FInstrument;
+    bool FPresent = true;
+    bool FOpen = false;
+};
+
+} // namespace Vo::Sim
