@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+#include <QWidget>
+
+#include "graphs/AxisRange.h"
+#include "graphs/CursorPositions.h"
+
+class QEvent;
+class QMouseEvent;
+class QSplitter;
+class QwtPlot;
+class QwtPlotGrid;
+class QwtPlotPanner;
+class TChartZoomer;
+class TColouredCurve;
+class TCursorTool;
+
+namespace Vo {
+class TKelvoAPFVar;
+}
+
+// The amplitude ("АЧХ") and phase ("ФЧХ") graphs of the frequency-response meter: stored curves,
+// one current curve that receives every measurement, two vertical cursors per chart, the
+// calibration-level line, zoom and cursor modes, picture export.
+class TfrmAPFGraphsFrame : public QWidget {
+    Q_OBJECT
+public:
+    // Picture formats of SaveGraph, numbered as the save dialog's filters.
+    enum TGraphFormat : int { gfBitmap = 1, gfPdf = 2, gfMetafile = 3, gfEnhancedMetafile = 4 };
+
+    TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar);
+    ~TfrmAPFGraphsFrame() override;
+
+    // target: 0 both charts, 1 the level chart, 2 the phase chart. The range is stored even
+    // when autoScale is on.
+    void SetFreqAxis(bool autoScale, int target, double min, double max);
+    void SetLevelAxis(bool autoScale, double min, double max);
+    void SetPhaseAxis(bool autoScale, double min, double max);
+
+    // Redraws the current curve from the engine's last result.
+    void ShowMeasurement();
+
+    void ShowCalibrLevelCursor(bool show);
+    void SetCalibrLevel(double level);
+    void SetFixedFreqAxis(bool on);
+    // 0 zoom mode, 1 cursor mode.
+    void SetGraphMode(int mode);
+    void SetSynchroCursor(bool on);
+    void SetCursorsShowAlways(bool on);
+
+    void GetCursorPositions(TCursorPositions& a, TCursorPositions& ph) const;
+    // which: cfLevelChart and/or cfPhaseChart.
+    void SetCursorFrequencies(const TCursorFrequencies& f, int which);
+
+    void UpdateCurveList();
+    // False and both outputs null when index is out of range; otherwise whether the curve is the
+    // current one.
+    bool GetCurve(std::uint16_t index, TColouredCurve*& levelSeries, TColouredCurve*& phaseSeries) const;
+    void SelectCurve(std::uint16_t index);
+    void AddCurve();
+    void DeleteCurve(std::uint16_t index);
+    int CurveCount() const;
+
+    // which 0 the level chart, otherwise the phase chart; format as TGraphFormat, others write
+    // nothing. Throws std::runtime_error when the file cannot be written.
+    void SaveGraph(int which, const QString& fileName, int format);
+
+    // The current spans of the axes, as the settings panel reads them. phaseChart false: chartA.
+    TAxisRange FreqAxisRange(bool phaseChart) const;
+    TAxisRange LevelAxisRange() const;
+    TAxisRange PhaseAxisRange() const;
+
+    bool FixedFreqAxis() const { return FFixedFreqAxis; }
+    int GraphMode() const { return FGraphMode; }
+    bool SynchroCursor() const { return FSynchroCursor; }
+    bool CursorsShowAlways() const { return FCursorsShowAlways; }
+
+    // The form's components; owned by the form.
+    QwtPlot* chartA = nullptr;
+    QwtPlot* chartPh = nullptr;
+    QSplitter* cxSplitter1 = nullptr;
+    TColouredCurve* chSer_A = nullptr;
+    TColouredCurve* chSer_Ph = nullptr;
+    TCursorTool* chartCursorAleft = nullptr;
+    TCursorTool* chartCursorAright = nullptr;
+    TCursorTool* chartCursorPhleft = nullptr;
+    TCursorTool* chartCursorPhright = nullptr;
+    TCursorTool* chartCursorCalibrLevel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QwtPlot* CreateChart(const QString& title, const QString& leftTitle);
+    TColouredCurve* CreateSeries(QwtPlot* chart, const QString& title, const QColor& colour, bool colourEach);
+    TCursorTool* CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right);
+    QwtPlot* ChartOf(int which) const;
+
+    void FormCreate();
+    void ApplyGraphMode();
+    void SyncFreqAxes(QwtPlot* from);
+    void SyncCursors(QwtPlot* from);
+    void AttachCursors(TColouredCurve* level, TColouredCurve* phase);
+
+    void chartAScroll(QwtPlot* sender);
+    void chartAUndoZoom(QwtPlot* sender);
+    void chartAMouseDown(QwtPlot* sender, QMouseEvent* event);
+    void chartAMouseUp(QwtPlot* sender);
+    void chartAMouseLeave(QwtPlot* sender);
+    void chartCursorAleftChange(TCursorTool* cursor);
+    void chartCursorCalibrLevelChange(TCursorTool* cursor);
+
+    Vo::TKelvoAPFVar& FAPFVar;
+    bool FFixedFreqAxis = false;
+    int FGraphMode = 0;
+    bool FSynchroCursor = false;
+    bool FCursorChanging = false;
+    bool FCursorsShowAlways = false;
+    TColouredCurve* FCurSeriesA = nullptr;
+    TColouredCurve* FCurSeriesPh = nullptr;
+
+    TChartZoomer* FZoomerA = nullptr;
+    TChartZoomer* FZoomerPh = nullptr;
+    QwtPlotPanner* FPannerA = nullptr;
+    QwtPlotPanner* FPannerPh = nullptr;
+};
+
+// The single graphs panel; set by the main window when it builds the frequency-response layout.
+extern TfrmAPFGraphsFrame* frmAPFGraphsFrame;
