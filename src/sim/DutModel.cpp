@@ -1,0 +1,264 @@
+#include "sim/DutModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "common/Cmnroutines.h"
+
+namespace Vo::Sim {
+
+namespace {
+
+using TComplex = std::complex<double>;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
+
+// Parameters of one model, by name, with their values in use.
+using TParams = std::map<std::string, double>;
+
+TComplex Delay(double hz, double seconds) { return std::polar(1.0, -kTwoPi * hz * seconds); }
+
+// "30 MHz", "5 ns", "0 s"; without a unit "0.7", "2 K".
+std::string Eng(double value, const char* unit = "")
+{
+    return *unit ? FormatEngText(value, "%g %s") + unit : FormatEngText(value, "%g %s", "%g");
+}
+
+class TThrough final : public TDutModel {
+public:
+    explicit TThrough(const TParams& p) : FLoss(p.at("loss")), FDelay(p.at("delay")) {}
+    TComplex Response(double hz) const override { return std::pow(10.0, -FLoss / 20.0) * Delay(hz, FDelay); }
+    std::string Describe() const override
+    {
+        return "through: loss=" + Eng(FLoss) + " dB, delay=" + Eng(FDelay, "s");
+    }
+
+private:
+    double FLoss;
+    double FDelay;
+};
+
+// Butterworth low-pass: every pole on the unit circle of the normalised frequency.
+class TLowpass final : public TDutModel {
+public:
+    explicit TLowpass(const TParams& p) : FCutoff(p.at("fc")), FOrder(int(p.at("order"))), FDelay(p.at("delay")) {}
+    TComplex Response(double hz) const override
+    {
+        const TComplex s(0.0, hz / FCutoff);
+        TComplex denominator(1.0, 0.0);
+        for (int k = 1; k <= FOrder; ++k)
+            denominator *= s - std::polar(1.0, kPi * (2 * k + FOrder - 1) / (2.0 * FOrder));
+        return Delay(hz, FDelay) / denominator;
+    }
+    std::string Describe() const override
+    {
+        return "lowpass: fc=" + Eng(FCutoff, "Hz") + ", order=" + std::to_string(FOrder) + ", delay=" + Eng(FDelay, "s");
+    }
+
+private:
+    double FCutoff;
+    int FOrder;
+    double FDelay;
+};
+
+// Second-order resonator; the band-pass and the notch differ only in the numerator.
+class TResonator final : public TDutModel {
+public:
+    TResonator(const TParams& p, bool notch)
+        : FCentre(p.at("f0")), FQ(p.at("q")), FDelay(p.at("delay")), FNotch(notch)
+    {
+    }
+    TComplex Response(double hz) const override
+    {
+        const TComplex s(0.0, hz / FCentre);
+        const TComplex denominator = s * s + s / FQ + 1.0;
+        const TComplex numerator = FNotch ? s * s + 1.0 : s / FQ;
+        return Delay(hz, FDelay) * numerator / denominator;
+    }
+    std::string Describe() const override
+    {
+        return std::string(FNotch ? "notch" : "bandpass") + ": f0=" + Eng(FCentre, "Hz") + ", q=" + Eng(FQ) +
+               ", delay=" + Eng(FDelay, "s");
+    }
+
+private:
+    double FCentre;
+    double FQ;
+    double FDelay;
+    bool FNotch;
+};
+
+// Nothing connected: only a little capacitive coupling, far below the meter's floor.
+class TOpen final : public TDutModel {
+public:
+    explicit TOpen(const TParams& p) : FDelay(p.at("delay")) {}
+    TComplex Response(double hz) const override
+    {
+        constexpr double kCouplingAt100MHz = 3.0e-5; // about -90 dB
+        return TComplex(0.0, kCouplingAt100MHz * hz / 100e6) * Delay(hz, FDelay);
+    }
+    std::string Describe() const override { return "open: delay=" + Eng(FDelay, "s"); }
+
+private:
+    double FDelay;
+};
+
+struct TParamRule {
+    const char* Name;
+    double Default;
+    double Min;            // inclusive
+    double Max;            // inclusive
+    bool Whole = false;
+    const char* Meaning;
+};
+
+struct TModelKind {
+    const char* Name;
+    std::vector<TParamRule> Params;
+    std::function<std::unique_ptr<TDutModel>(const TParams&)> Make;
+};
+
+const TParamRule kDelay{"delay", 0.0, 0.0, 1e-3, false, "delay in seconds"};
+
+const std::vector<TModelKind>& Kinds()
+{
+    static const std::vector<TModelKind> kinds = {
+        {"through",
+         {{"loss", 0.2, 0.0, 100.0, false, "loss in dB"}, {"delay", 5e-9, 0.0, 1e-3, false, "delay in seconds"}},
+         [](const TParams& p) { return std::make_unique<TThrough>(p); }},
+        {"lowpass",
+         {{"fc", 30e6, 1.0, 1e10, false, "cut-off frequency in Hz"},
+          {"order", 3, 1, 12, true, "filter order"},
+          kDelay},
+         [](const TParams& p) { return std::make_unique<TLowpass>(p); }},
+        {"bandpass",
+         {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
+          kDelay},
+         [](const TParams& p) { return std::make_unique<TResonator>(p, false); }},
+        {"notch",
+         {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
+          kDelay},
+         [](const TParams& p) { return std::make_unique<TResonator>(p, true); }},
+        {"open", {kDelay}, [](const TParams& p) { return std::make_unique<TOpen>(p); }},
+    };
+    return kinds;
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Splits "fc=30Meg,order=3" at the commas that start a new "key=", so a decimal comma inside a
+// value ("q=0,7") stays part of it.
+std::vector<std::string> SplitAssignments(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', pos);
+        const std::string piece = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        if (parts.empty() || piece.find('=') != std::string::npos)
+            parts.push_back(piece);
+        else
+            parts.back() += "," + piece;
+        if (comma == std::string::npos)
+            return parts;
+        pos = comma + 1;
+    }
+}
+
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::string ParamList(const TModelKind& kind)
+{
+    std::string list;
+    for (const TParamRule& rule : kind.Params)
+        list += (list.empty() ? "" : ", ") + std::string(rule.Name) + " (" + rule.Meaning + ")";
+    return list;
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool ParseParams(const TModelKind& kind, const std::string& text, TParams& params, std::string* error)
+{
+    for (const TParamRule& rule : kind.Params)
+        params[rule.Name] = rule.Default;
+    if (Trim(text).empty())
+        return true;
+    for (const std::string& assignment : SplitAssignments(text)) {
+        const std::size_t equals = assignment.find('=');
+        if (equals == std::string::npos)
+            return Fail(error, "model " + std::string(kind.Name) + ": '" + Trim(assignment) +
+                                   "' is not written key=value; parameters: " + ParamList(kind));
+        const std::string key = Lower(Trim(assignment.substr(0, equals)));
+        const std::string valueText = Trim(assignment.substr(equals + 1));
+        const auto rule = std::find_if(kind.Params.begin(), kind.Params.end(),
+                                       [&](const TParamRule& r) { return key == r.Name; });
+        if (rule == kind.Params.end())
+            return Fail(error, "model " + std::string(kind.Name) + " has no parameter '" + key +
+                                   "'; parameters: " + ParamList(kind));
+        double value = 0.0;
+        if (valueText.empty() || !TextToDouble(valueText, value) || !std::isfinite(value))
+            return Fail(error, "model " + std::string(kind.Name) + ": '" + valueText + "' is not a number (" + key +
+                                   ", " + rule->Meaning + ")");
+        if (value < rule->Min || value > rule->Max || (rule->Whole && value != std::floor(value)))
+            return Fail(error, "model " + std::string(kind.Name) + ": " + key + " must be " +
+                                   (rule->Whole ? "a whole number " : "") + "from " + Eng(rule->Min) + " to " +
+                                   Eng(rule->Max) + ", not " + valueText);
+        params[rule->Name] = value;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> DutModelNames()
+{
+    std::vector<std::string> names;
+    for (const TModelKind& kind : Kinds())
+        names.emplace_back(kind.Name);
+    return names;
+}
+
+std::unique_ptr<TDutModel> MakeDutModel(const std::string& spec, std::string* error)
+{
+    const std::size_t colon = spec.find(':');
+    const std::string name = Lower(Trim(spec.substr(0, colon)));
+    const auto kind =
+        std::find_if(Kinds().begin(), Kinds().end(), [&](const TModelKind& k) { return name == k.Name; });
+    if (kind == Kinds().end()) {
+        Fail(error, (name.empty() ? std::string("no model named") : "unknown model '" + name + "'") +
+                        "; the models are: " + NameList(DutModelNames()));
+        return nullptr;
+    }
+    TParams params;
+    if (!ParseParams(*kind, colon == std::string::npos ? std::string() : spec.substr(colon + 1), params, error))
+        return nullptr;
+    return kind->Make(params);
+}
+
+} // namespace Vo::Sim

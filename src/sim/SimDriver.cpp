@@ -1,0 +1,129 @@
+#include "sim/SimDriver.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vo::Sim {
+
+using namespace Link;
+
+TSimDriver::TSimDriver() : FOwned(std::make_unique<TSimInstrument>()), FInstrument(FOwned.get()) {}
+
+TSimDriver::TSimDriver(TSimInstrument& instrument) : FInstrument(&instrument) {}
+
+TSimDriver::~TSimDriver() = default;
+
+TFTStatus TSimDriver::Open(int deviceIndex, TFTHandle* handle)
+{
+    if (!handle)
+        return ftInvalidParameter;
+    *handle = nullptr;
+    if (!FPresent || deviceIndex != 0)
+        return ftDeviceNotFound;
+    if (FOpen)
+        return ftDeviceNotOpened; // one host at a time, as with a real bridge
+    FOpen = true;
+    *handle = this;
+    return ftOk;
+}
+
+TFTStatus TSimDriver::GetDeviceInfo(TFTHandle handle, std::uint32_t* deviceType, std::uint32_t* deviceId,
+                                    char* serialNumber, char* description)
+{
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    if (deviceType)
+        *deviceType = kDeviceType;
+    if (deviceId)
+        *deviceId = kDeviceId;
+    if (serialNumber) {
+        std::strncpy(serialNumber, kSerialNumber, ftSerialNumberSize - 1);
+        serialNumber[ftSerialNumberSize - 1] = '\0';
+    }
+    if (description) {
+        std::strncpy(description, kDescription, ftDescriptionSize - 1);
+        description[ftDescriptionSize - 1] = '\0';
+    }
+    return ftOk;
+}
+
+TFTStatus TSimDriver::SetBaudRate(TFTHandle handle, std::uint32_t baudRate)
+{
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    return baudRate == 0 ? ftInvalidParameter : ftOk;
+}
+
+TFTStatus TSimDriver::SetDataCharacteristics(TFTHandle handle, std::uint8_t, std::uint8_t, std::uint8_t)
+{
+    return IsOurHandle(handle) ? ftOk : ftInvalidHandle;
+}
+
+TFTStatus TSimDriver::SetFlowControl(TFTHandle handle, std::uint16_t, std::uint8_t, std::uint8_t)
+{
+    return IsOurHandle(handle) ? ftOk : ftInvalidHandle;
+}
+
+TFTStatus TSimDriver::SetTimeouts(TFTHandle handle, std::uint32_t, std::uint32_t)
+{
+    return IsOurHandle(handle) ? ftOk : ftInvalidHandle;
+}
+
+TFTStatus TSimDriver::Close(TFTHandle handle)
+{
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    FOpen = false;
+    return ftOk;
+}
+
+TFTStatus TSimDriver::Read(TFTHandle handle, void* buffer, std::uint32_t count, std::uint32_t* got)
+{
+    if (got)
+        *got = 0;
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    if (!buffer && count > 0)
+        return ftInvalidParameter;
+    // results are ready at once, so a short read means the instrument has nothing more to say
+    const std::size_t n = count > 0 ? FInstrument->Transmit(static_cast<std::uint8_t*>(buffer), count) : 0;
+    if (got)
+        *got = static_cast<std::uint32_t>(n);
+    return ftOk;
+}
+
+TFTStatus TSimDriver::Write(TFTHandle handle, const void* data, std::uint32_t count, std::uint32_t* written)
+{
+    if (written)
+        *written = 0;
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    if (!data && count > 0)
+        return ftInvalidParameter;
+    if (count > 0)
+        FInstrument->Receive(static_cast<const std::uint8_t*>(data), count);
+    if (written)
+        *written = count;
+    return ftOk;
+}
+
+TFTStatus TSimDriver::Purge(TFTHandle handle, std::uint32_t mask)
+{
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    if (mask & ftPurgeRx)
+        FInstrument->PurgeOutput();
+    return ftOk;
+}
+
+TFTStatus TSimDriver::GetQueueStatus(TFTHandle handle, std::uint32_t* count)
+{
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    if (!count)
+        return ftInvalidParameter;
+    *count = static_cast<std::uint32_t>(FInstrument->PendingOutput());
+    return ftOk;
+}
+
+} // namespace Vo::Sim

@@ -1,0 +1,332 @@
+#include "sim/SimInstrument.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Vo::Sim {
+
+namespace {
+
+std::uint16_t Word16(std::uint8_t high, std::uint8_t low) { return static_cast<std::uint16_t>((high << 8) | low); }
+
+std::uint32_t Word32(const TSimInstrument::TFrame& f)
+{
+    return (std::uint32_t(f[1]) << 24) | (std::uint32_t(f[2]) << 16) | (std::uint32_t(f[3]) << 8) | f[4];
+}
+
+std::string Hex(std::uint8_t byte)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+} // namespace
+
+TSimInstrument::TSimInstrument() : FDut(MakeDutModel("through", nullptr)), FDutSpec("through")
+{
+    FSweepTables.reserve(kSweepBlockBytes);
+    FOutput.reserve(TMeterModel::kTableBytes);
+}
+
+TSimInstrument::~TSimInstrument() = default;
+
+bool TSimInstrument::SetDut(const std::string& spec, std::string* error)
+{
+    std::unique_ptr<TDutModel> model = MakeDutModel(spec, error);
+    if (!model)
+        return false;
+    FDut = std::move(model);
+    FDutSpec = spec;
+    return true;
+}
+
+const TSimChannelState& TSimInstrument::Channel(int number) const { return FChannels[number == 2 ? 1 : 0]; }
+
+TSimChannelState& TSimInstrument::ChannelRef(int number) { return FChannels[number == 2 ? 1 : 0]; }
+
+std::size_t TSimInstrument::Transmit(std::uint8_t* buffer, std::size_t count)
+{
+    const std::size_t n = std::min(count, PendingOutput());
+    std::copy_n(FOutput.begin() + static_cast<std::ptrdiff_t>(FOutputRead), n, buffer);
+    FOutputRead += n;
+    return n;
+}
+
+void TSimInstrument::PurgeOutput()
+{
+    FOutput.clear();
+    FOutputRead = 0;
+}
+
+std::vector<std::uint8_t> TSimInstrument::Opcodes() const
+{
+    std::vector<std::uint8_t> codes;
+    codes.reserve(FFrames.size());
+    for (const TFrame& frame : FFrames)
+        codes.push_back(frame[0]);
+    return codes;
+}
+
+std::string TSimInstrument::ProtocolErrorText() const
+{
+    std::string text;
+    for (const TSimProtocolError& error : FErrors)
+        text += error.Text + "\n";
+    return text;
+}
+
+void TSimInstrument::ClearHistory()
+{
+    FFrames.clear();
+    FErrors.clear();
+}
+
+void TSimInstrument::Error(TSimErrorKind kind, std::uint8_t opcode, std::string text)
+{
+    FErrors.push_back({kind, opcode, FStreamOffset, std::move(text) + " (at byte " + std::to_string(FStreamOffset) + ")"});
+}
+
+void TSimInstrument::Receive(const std::uint8_t* data, std::size_t count)
+{
+    // The host writes every frame in one piece and every block in pieces far longer than a
+    // frame, so a six-byte write where block bytes are due is a frame that came too early.
+    if (count == 6 && FBlockRemaining > 0 && FBlockRemaining != 6)
+        AbandonBlock(data[0]);
+    for (std::size_t i = 0; i < count; ++i, ++FStreamOffset)
+        ReceiveByte(data[i]);
+}
+
+void TSimInstrument::ReceiveByte(std::uint8_t byte)
+{
+    if (FBlockRemaining > 0) {
+        FBlock.push_back(byte);
+        if (--FBlockRemaining == 0)
+            EndBlock();
+        return;
+    }
+    FPartial[FPartialCount++] = byte;
+    if (FPartialCount == FPartial.size()) {
+        FPartialCount = 0;
+        Decode(FPartial);
+    }
+}
+
+void TSimInstrument::BeginBlock(TBlockTarget target, std::uint8_t header, std::size_t count, int channel)
+{
+    FBlockTarget = target;
+    FBlockHeader = header;
+    FBlockChannel = channel;
+    FBlockRemaining = count;
+    FBlock.clear();
+    if (count == 0)
+        EndBlock();
+}
+
+void TSimInstrument::EndBlock()
+{
+    switch (FBlockTarget) {
+    case TBlockTarget::SweepTables:
+        FSweepTables = FBlock;
+        FSweepTablesValid = true;
+        break;
+    case TBlockTarget::ChannelTable:
+    case TBlockTarget::DDSTable:
+        ChannelRef(FBlockChannel).Table = FBlock;
+        break;
+    case TBlockTarget::None:
+        break;
+    }
+    FBlockTarget = TBlockTarget::None;
+    FBlockRemaining = 0;
+}
+
+void TSimInstrument::AbandonBlock(std::uint8_t opcodeNext)
+{
+    const std::size_t expected = FBlock.size() + FBlockRemaining;
+    if (FBlock.empty())
+        Error(seFrameInBlock, opcodeNext,
+              "frame " + Hex(opcodeNext) + " where " + std::to_string(expected) + " block bytes after " +
+                  Hex(FBlockHeader) + " were due");
+    else
+        Error(seBlockCutShort, FBlockHeader,
+              "block after " + Hex(FBlockHeader) + " cut short: " + std::to_string(FBlock.size()) + " of " +
+                  std::to_string(expected) + " bytes, then frame " + Hex(opcodeNext));
+    FBlockTarget = TBlockTarget::None;
+    FBlockRemaining = 0;
+    FBlock.clear();
+    FPartialCount = 0;
+}
+
+void TSimInstrument::Reset()
+{
+    for (TSimChannelState& channel : FChannels) {
+        channel.Open = false;
+        channel.Mode = cmSine;
+    }
+    FAPFMode = false;
+    FSweepTablesValid = false;
+    PurgeOutput();
+}
+
+void TSimInstrument::RunSweep()
+{
+    if (!FAPFMode || !FSweepTablesValid) {
+        Error(seSweepWithoutTables, 0xAF,
+              FAPFMode ? "sweep started before the sweep tables were uploaded"
+                       : "sweep started outside frequency-response mode");
+        return;
+    }
+    // the instrument keeps only the result of its last sweep
+    FOutput.assign(TMeterModel::kTableBytes, 0);
+    FOutputRead = 0;
+    FMeter.Sweep(FSweepTables.data(), FSweepTables.data() + TMeterModel::kTableBytes, *FDut, FStandCode,
+                 FOutput.data());
+    ++FSweeps;
+}
+
+void TSimInstrument::Decode(const TFrame& f)
+{
+    FFrames.push_back(f);
+    const std::uint8_t code = f[0];
+    // channel frames come in pairs: channel A's opcode, channel B's
+    auto channelOf = [code](std::uint8_t a, std::uint8_t b) { return code == a ? 1 : (code == b ? 2 : 0); };
+    auto addressed = [this](int number) -> TSimChannelState& {
+        FLastChannel = number;
+        return ChannelRef(number);
+    };
+
+    switch (code) {
+    case 0xF0:
+        Reset();
+        return;
+    case 0xAE:
+        FAPFMode = true;
+        FAPFSetup = {f[1], f[2]};
+        return;
+    case 0x7F:
+    case 0x80:
+        ++FUpdates;
+        return;
+    case 0xAF:
+        RunSweep();
+        return;
+    case 0xB5:
+        FStandCode = Word16(f[1], f[2]);
+        return;
+    case 0xF1:
+    case 0xF9: {
+        TSimChannelState& channel = addressed(channelOf(0xF1, 0xF9));
+        channel.Open = true;
+        channel.Mode = cmSine;
+        return;
+    }
+    case 0xF2:
+    case 0xFA:
+        addressed(channelOf(0xF2, 0xFA)).Open = false;
+        return;
+    case 0x04:
+    case 0x14:
+        addressed(channelOf(0x04, 0x14)).FrequencyWord = Word32(f);
+        return;
+    case 0x02:
+    case 0x12:
+        addressed(channelOf(0x02, 0x12)).LevelCode = Word16(f[1], f[2]);
+        return;
+    case 0x05:
+    case 0x15:
+        addressed(channelOf(0x05, 0x15)).PhaseCode = Word16(f[1], f[2]);
+        return;
+    case 0x2A:
+        addressed(2);
+        return;
+    case 0x29: // tuning centre of channel A, or the carrier of the channel last addressed
+        return;
+    case 0x81:
+    case 0x82:
+    case 0x84:
+        addressed(1).Mode = cmTuning;
+        return;
+    case 0xE1:
+    case 0xE2:
+    case 0xE4:
+        addressed(2).Mode = cmTuning;
+        return;
+    case 0x20:
+        if (FAPFMode && Word16(f[1], f[2]) == kSweepBlockBytes)
+            BeginBlock(TBlockTarget::SweepTables, code, kSweepBlockBytes, 0);
+        else {
+            addressed(1);
+            BeginBlock(TBlockTarget::ChannelTable, code, Word16(f[1], f[2]), 1);
+        }
+        return;
+    case 0x21: {
+        const std::uint16_t begin = Word16(f[1], f[2]);
+        const std::uint16_t end = Word16(f[3], f[4]);
+        if (end < begin) {
+            Error(seBadHeader, code, "table header 0x21 with an end below its start");
+            return;
+        }
+        addressed(2);
+        BeginBlock(TBlockTarget::ChannelTable, code, std::size_t(end - begin), 2);
+        return;
+    }
+    case 0x30:
+    case 0x31: {
+        const int number = channelOf(0x30, 0x31);
+        addressed(number);
+        BeginBlock(TBlockTarget::DDSTable, code, Word16(f[1], f[2]), number);
+        return;
+    }
+    case 0x87:
+    case 0x97:
+        addressed(1).Mode = cmIntModulation;
+        return;
+    case 0x89:
+    case 0x99:
+        addressed(2).Mode = cmIntModulation;
+        return;
+    case 0xB0: // coupled start: every open channel modulates from the one table
+    case 0x8F: // external modulation on both channels
+    case 0xB2:
+        for (TSimChannelState& channel : FChannels)
+            if (channel.Open)
+                channel.Mode = code == 0xB0 ? cmIntModulation : cmExtModulation;
+        return;
+    case 0x9A:
+        return;
+    case 0x8B:
+        LastChannel().Mode = cmExtModulation;
+        return;
+    case 0x91:
+        addressed(1).Mode = cmExtModulation;
+        return;
+    case 0x00:
+    case 0x10:
+        // 0x06 0xA0 sets up the frequency ramp; any other control word is table or keyed modulation
+        addressed(channelOf(0x00, 0x10)).Mode = (f[1] == 0x06 && f[2] == 0xA0) ? cmLFM : cmDDSModulation;
+        return;
+    case 0x06:
+    case 0x16:
+    case 0x07:
+    case 0x17:
+    case 0x08:
+    case 0x18:
+    case 0x09:
+    case 0x19:
+    case 0x0A:
+    case 0x1A:
+    case 0x40:
+    case 0x50:
+    case 0x83:
+    case 0x85:
+    case 0x86:
+    case 0xE6:
+        return;
+    default:
+        Error(seUnknownOpcode, code, "unknown opcode " + Hex(code));
+        return;
+    }
+}
+
+} // namespace Vo::Sim
