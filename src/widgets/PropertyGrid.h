@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QPointer>
 #include <QTreeView>
-#include <QVariant>
 
 #include <memory>
 
@@ -39,20 +38,20 @@ public:
     // Building. A null parent puts the row at the top level. Names should be unique.
     TPropertyGridRow* AddCategory(const QString& name, const QString& caption, TPropertyGridRow* parent = nullptr);
     TPropertyGridRow* AddEditor(const QString& name, const QString& caption, TPropertyEditorKind kind,
-                                const QVariant& value = {}, TPropertyGridRow* parent = nullptr,
+                                const TGridValue& value = {}, TPropertyGridRow* parent = nullptr,
                                 const TPropertyEditorOptions& options = {});
 
     // Null when no row has the name.
     TPropertyGridRow* Row(const QString& name) const;
 
-    QVariant Value(const TPropertyGridRow* row) const;
-    QVariant Value(const QString& name) const;
+    // An empty value for a name no row has.
+    TGridValue Value(const QString& name) const;
     // The value as the grid shows it: numbers with the regional decimal separator.
-    QString ValueText(const TPropertyGridRow* row) const;
-    static QString TextOfValue(const QVariant& value);
-    // Raises no signal.
-    void SetValue(TPropertyGridRow* row, const QVariant& value);
-    void SetValue(const QString& name, const QVariant& value);
+    static QString ValueText(const TPropertyGridRow* row);
+    // Raises no signal; an editor open on the row shows the new value.
+    void SetValue(TPropertyGridRow* row, const TGridValue& value);
+    void SetValue(const QString& name, const TGridValue& value);
+    void SetText(TPropertyGridRow* row, const QString& text);
 
     void AddItem(TPropertyGridRow* row, const QString& text);
 
@@ -79,8 +78,10 @@ public:
     // Repaints at once, not at the next event round.
     void RepaintNow();
 
-    // A check-box or drop-down choice made by the operator (also what mouse and keyboard do).
-    void ChooseValue(TPropertyGridRow* row, const QVariant& value);
+    // The operator's click on a check box, or choice of a drop-down item, followed by its post:
+    // change signal, the row takes the value, commit signal. Nothing happens for a value the row
+    // already holds, or an item a drop-down list does not have.
+    void ChooseValue(TPropertyGridRow* row, const TGridValue& value);
 
 signals:
     void RowChanged(TPropertyGridRow* row);
@@ -94,23 +95,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    friend class TPropertyGridEditor;
     friend class TPropertyGridDelegate;
 
     void EditorOpened(TPropertyGridEditor* editor);
-    void EditorClosing(TPropertyGridEditor* editor);
-    void EditorEdited(TPropertyGridEditor* editor);
+    void EditorClosed(TPropertyGridEditor* editor);
     void EditorItemChosen(TPropertyGridEditor* editor);
     // The commit of an editor's value: signal, then the row takes the value unless set meanwhile.
     void CommitEditor(TPropertyGridEditor* editor);
-    void ToggleCheckBox(TPropertyGridRow* row);
     QModelIndex ValueIndex(const TPropertyGridRow* row) const;
-    void StretchValueColumn();
+    void UpdateColumns();
 
     std::unique_ptr<TPropertyGridModel> FModel;
     TPropertyGridDelegate* FDelegate; // owned by the view as its child
     QPointer<TPropertyGridEditor> FEditor;
+    bool FCommitting = false;
     TPropertyRowStyle FCategoryStyle{QColor(0xE8, 0xE8, 0xE8), QColor(0x20, 0x20, 0x20)};
     int FHeaderWidth = 150;
-    bool FSetByCode = false;
 };

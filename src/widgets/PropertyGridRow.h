@@ -2,10 +2,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <memory>
 #include <vector>
+
+#include "common/GridValue.h"
 
 // How a row of the property grid is edited.
 enum class TPropertyEditorKind {
@@ -29,7 +30,7 @@ struct TPropertyEditorOptions {
 class TPropertyGridRow {
 public:
     TPropertyGridRow(TPropertyGridRow* parent, QString name, QString caption, TPropertyEditorKind kind,
-                     QVariant value, TPropertyEditorOptions options);
+                     TGridValue value, TPropertyEditorOptions options);
     TPropertyGridRow(const TPropertyGridRow&) = delete;
     TPropertyGridRow& operator=(const TPropertyGridRow&) = delete;
 
@@ -41,9 +42,9 @@ public:
     bool PostsAtOnce() const { return FOptions.PostAtOnce || FKind == TPropertyEditorKind::CheckBox; }
     bool SelectsTextOnEntry() const { return FOptions.SelectTextOnEntry; }
 
-    // Null, a text, a number or a boolean.
-    const QVariant& Value() const { return FValue; }
-    void SetValue(const QVariant& value) { FValue = value; }
+    // Empty, a text, a number or a flag.
+    const TGridValue& Value() const { return FValue; }
+    void SetValue(const TGridValue& value) { FValue = value; }
 
     const QStringList& Items() const { return FOptions.Items; }
     void AddItem(const QString& text) { FOptions.Items.append(text); }
@@ -63,7 +64,7 @@ private:
     QString FName;
     QString FCaption;
     TPropertyEditorKind FKind;
-    QVariant FValue;
+    TGridValue FValue;
     TPropertyEditorOptions FOptions;
     std::vector<std::unique_ptr<TPropertyGridRow>> FChildren;
 };
