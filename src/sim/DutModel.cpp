@@ -21,10 +21,13 @@ using TParams = std::map<std::string, double>;
 
 TComplex Delay(double hz, double seconds) { return std::polar(1.0, -kTwoPi * hz * seconds); }
 
-// "30 MHz", "5 ns", "0 s"; without a unit "0.7", "2 K".
+// With a unit the SI prefixes read better: "30 MHz", "5 ns", "0 s"; without, "0.7", "2 K".
+const TEngPrefixes kUnitPrefixes = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
+
 std::string Eng(double value, const char* unit = "")
 {
-    return *unit ? FormatEngText(value, "%g %s") + unit : FormatEngText(value, "%g %s", "%g");
+    return *unit ? FormatEngText(value, "%g %s", nullptr, kUnitPrefixes) + unit
+                 : FormatEngText(value, "%g %s", "%g");
 }
 
 class TThrough final : public TDutModel {

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sim/DutModel.h"
+
+using Vo::Sim::MakeDutModel;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double Db(std::complex<double> h) { return 20.0 * std::log10(std::abs(h)); }
+
+std::unique_ptr<Vo::Sim::TDutModel> Make(const std::string& spec)
+{
+    std::string error;
+    auto model = MakeDutModel(spec, &error);
+    EXPECT_TRUE(model) << spec << ": " << error;
+    return model;
+}
+
+TEST(DutModel, NamesAreTheFiveModels)
+{
+    EXPECT_EQ(Vo::Sim::DutModelNames(), (std::vector<std::string>{"through", "lowpass", "bandpass", "notch", "open"}));
+    for (const std::string& name : Vo::Sim::DutModelNames())
+        EXPECT_TRUE(MakeDutModel(name, nullptr)) << name;
+}
+
+TEST(DutModel, DelayShowsAsPhaseLagGrowingWithFrequency)
+{
+    for (const char* spec : {"through:delay=10n,loss=0", "lowpass:fc=10G,delay=10n", "open:delay=10n"}) {
+        const auto model = Make(spec);
+        // phase difference between two nearby frequencies: -2π·Δf·τ, away from any filter edge
+        const double f = 10e6;
+        const double df = 1e6;
+        const double dphi = std::arg(model->Response(f + df) / model->Response(f));
+        EXPECT_NEAR(dphi, -kTwoPi * df * 10e-9, 2e-3) << spec;
+    }
+}
+
+TEST(DutModel, ThroughLosesItsLossAtEveryFrequency)
+{
+    const auto model = Make("through:loss=1.5");
+    for (double f : {1e6, 50e6, 160e6})
+        EXPECT_NEAR(Db(model->Response(f)), -1.5, 1e-9);
+    EXPECT_NEAR(Db(Make("through")->Response(1e6)), -0.2, 1e-9); // a short cable
+}
+
+TEST(DutModel, LowpassIsThreeDecibelsDownAtItsCutOffAndFallsWithItsOrder)
+{
+    struct Case { int order; double dbAtTwiceFc; };
+    for (const Case c : {Case{1, -6.99}, Case{3, -18.13}, Case{5, -30.11}}) {
+        const auto model = Make("lowpass:fc=30Meg,order=" + std::to_string(c.order));
+        EXPECT_NEAR(Db(model->Response(1e3)), 0.0, 1e-6) << c.order;
+        EXPECT_NEAR(Db(model->Response(30e6)), -3.0103, 1e-3) << c.order;
+        EXPECT_NEAR(Db(model->Response(60e6)), c.dbAtTwiceFc, 0.01) << c.order;
+    }
+}
+
+TEST(DutModel, BandpassPeaksAndNotchNullsAtTheCentre)
+{
+    const auto bandpass = Make("bandpass:f0=50Meg,q=5");
+    EXPECT_NEAR(Db(bandpass->Response(50e6)), 0.0, 1e-9);
+    EXPECT_NEAR(std::arg(bandpass->Response(50e6)), 0.0, 1e-9);
+    // half-power points of a second-order resonator: f0·(√(1 + 1/4Q²) ± 1/2Q)
+    const double root = std::sqrt(1.0 + 1.0 / 100.0);
+    EXPECT_NEAR(Db(bandpass->Response(50e6 * (root + 0.1))), -3.0103, 1e-3);
+    EXPECT_NEAR(Db(bandpass->Response(50e6 * (root - 0.1))), -3.0103, 1e-3);
+
+    const auto notch = Make("notch:f0=50Meg,q=5");
+    EXPECT_LT(Db(notch->Response(50e6)), -200.0);
+    EXPECT_NEAR(Db(notch->Response(1e6)), 0.0, 0.01);
+    EXPECT_NEAR(Db(notch->Response(50e6 * (root + 0.1))), -3.0103, 1e-3);
+}
+
+TEST(DutModel, OpenIsBelowTheMeterFloor)
+{
+    const auto model = Make("open");
+    for (double f : {400e3, 160e6})
+        EXPECT_LT(Db(model->Response(f)), -80.0);
+}
+
+TEST(DutModel, ParametersTakeEngineeringNotationAndADecimalComma)
+{
+    EXPECT_NEAR(Db(Make("Lowpass : FC = 30 Meg , order=3")->Response(30e6)), -3.0103, 1e-3);
+    EXPECT_NEAR(Db(Make("through:loss=0,5")->Response(1e6)), -0.5, 1e-9);
+    EXPECT_NEAR(Db(Make("through:loss=1,5,delay=1n")->Response(1e6)), -1.5, 1e-9);
+    EXPECT_EQ(Make("lowpass:fc=30Meg,order=2")->Describe(), "lowpass: fc=30 MHz, order=2, delay=0 s");
+}
+
+TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
+{
+    struct Case { const char* spec; const char* says; };
+    const Case cases[] = {
+        {"highpass", "unknown model 'highpass'; the models are: through, lowpass, bandpass, notch, open"},
+        {"", "the models are: through, lowpass, bandpass, notch, open"},
+        {"lowpass:q=3", "model lowpass has no parameter 'q'; parameters: fc (cut-off frequency in Hz)"},
+        {"lowpass:fc", "'fc' is not written key=value"},
+        {"lowpass:fc=", "'' is not a number"},
+        {"lowpass:fc=1,,5", "'1,,5' is not a number"},
+        {"lowpass:order=2.5", "order must be a whole number"},
+        {"lowpass:order=0", "order must be a whole number from 1 to 12, not 0"},
+        {"bandpass:q=0", "q must be"},
+        {"through:delay=-1n", "delay must be"},
+        {"notch:f0=abc", "f0 must be"}, // letters are skipped, leaving 0 Hz
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(MakeDutModel(c.spec, &error)) << c.spec;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.spec << " gave: " << error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "link/FTD2xxDev.h"
+#include "sim/SimDriver.h"
+
+using namespace Vo::Link;
+using Vo::Sim::TSimDriver;
+
+namespace {
+
+TEST(SimDriver, ListsOneKelvoSimulator)
+{
+    TSimDriver driver;
+    TFTHandle handle = nullptr;
+    EXPECT_EQ(driver.Open(1, &handle), ftDeviceNotFound);
+    EXPECT_EQ(handle, nullptr);
+    ASSERT_EQ(driver.Open(0, &handle), ftOk);
+    ASSERT_NE(handle, nullptr);
+
+    std::uint32_t type = 0, id = 0;
+    char serial[ftSerialNumberSize];
+    char description[ftDescriptionSize];
+    std::memset(serial, 'x', sizeof serial);
+    std::memset(description, 'x', sizeof description);
+    ASSERT_EQ(driver.GetDeviceInfo(handle, &type, &id, serial, description), ftOk);
+    EXPECT_STREQ(description, "Kelvo simulator");
+    EXPECT_STREQ(serial, TSimDriver::kSerialNumber);
+    EXPECT_LT(std::strlen(serial), ftSerialNumberSize);
+
+    TFTHandle second = nullptr;
+    EXPECT_NE(driver.Open(0, &second), ftOk); // one host at a time
+    EXPECT_EQ(driver.Close(handle), ftOk);
+    EXPECT_EQ(driver.Close(handle), ftInvalidHandle);
+    EXPECT_EQ(driver.Write(handle, "\xF0\0\0\0\0\0", 6, nullptr), ftInvalidHandle);
+}
+
+TEST(SimDriver, TransportConnectsAndLearnsTheDevice)
+{
+    TSimDriver driver;
+    TFTD2xxDev link(driver);
+    ASSERT_EQ(link.Connect(), lrOk);
+    EXPECT_EQ(link.GetDescription(), "Kelvo simulator");
+    EXPECT_EQ(link.GetSerialNumber(), TSimDriver::kSerialNumber);
+    link.SetApplyLineSettings(true);
+    EXPECT_EQ(link.Reconnect(), lrOk); // line settings are accepted too
+    EXPECT_EQ(link.Disconnect(), lrOk);
+    EXPECT_FALSE(driver.IsOpen());
+}
+
+TEST(SimDriver, AbsentDeviceCannotBeOpened)
+{
+    TSimDriver driver;
+    driver.SetPresent(false);
+    TFTD2xxDev link(driver);
+    EXPECT_EQ(link.Connect(), lrOpenFailed);
+    EXPECT_FALSE(link.IsConnected());
+}
+
+TEST(SimDriver, ReadsTakeWhatIsWaitingAndPurgeDropsIt)
+{
+    TSimDriver driver;
+    TFTD2xxDev link(driver);
+    ASSERT_EQ(link.Connect(), lrOk);
+    auto& instrument = driver.Instrument();
+    // frequency-response mode, tables, start: 4096 bytes wait
+    const std::uint8_t setup[] = {0xAE, 0xFC, 0x20, 0, 0, 0, 0x20, 0x20, 0, 0, 0, 0};
+    ASSERT_EQ(link.Write(setup, 6, nullptr, 0), lrOk);
+    ASSERT_EQ(link.Write(setup + 6, 6, nullptr, 0), lrOk);
+    const std::vector<std::uint8_t> tables(8192, 0);
+    ASSERT_EQ(link.Write(tables.data(), 8192, nullptr, 0), lrOk);
+    const std::uint8_t start[] = {0xAF, 0, 0, 0, 0, 0};
+    ASSERT_EQ(link.Write(start, 6, nullptr, 0), lrOk);
+
+    std::uint32_t waiting = 0;
+    ASSERT_EQ(link.GetRxQueueCount(&waiting, true), lrOk);
+    EXPECT_EQ(waiting, 4096u);
+
+    std::vector<std::uint8_t> buffer(5000);
+    std::uint32_t got = 0;
+    EXPECT_EQ(link.Read(buffer.data(), 96, &got), lrOk);
+    EXPECT_EQ(got, 96u);
+    EXPECT_EQ(link.Read(buffer.data(), 5000, &got), lrCountMismatch);
+    EXPECT_EQ(got, 4000u);
+
+    ASSERT_EQ(link.Write(start, 6, nullptr, 0), lrOk);
+    EXPECT_EQ(link.PurgeRx(), lrOk);
+    EXPECT_EQ(instrument.PendingOutput(), 0u);
+    EXPECT_EQ(link.Read(buffer.data(), 1, &got), lrCountMismatch);
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(instrument.ProtocolErrors().empty()) << instrument.ProtocolErrorText();
+}
+
+TEST(SimDriver, DrivesAnInstrumentTheCallerKeeps)
+{
+    Vo::Sim::TSimInstrument instrument;
+    TSimDriver driver(instrument);
+    TFTD2xxDev link(driver);
+    ASSERT_EQ(link.Connect(), lrOk);
+    const std::uint8_t reset[] = {0xF0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(link.Write(reset, 6, nullptr, 0), lrOk);
+    EXPECT_EQ(&driver.Instrument(), &instrument);
+    EXPECT_EQ(instrument.Opcodes(), std::vector<std::uint8_t>{0xF0});
+}
+
+} // namespace
