@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "graphs/AxisRange.h"
+#include "graphs/CurveBook.h"
 #include "graphs/CursorPositions.h"
 
 class QEvent;
@@ -13,7 +14,7 @@ class QMouseEvent;
 class QSplitter;
 class QwtPlot;
 class QwtPlotGrid;
-class QwtPlotPanner;
+class TChartPanner;
 class TChartZoomer;
 class TColouredCurve;
 class TCursorTool;
@@ -97,7 +98,10 @@ private:
     QwtPlot* CreateChart(const QString& title, const QString& leftTitle);
     TColouredCurve* CreateSeries(QwtPlot* chart, const QString& title, const QColor& colour, bool colourEach);
     TCursorTool* CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right);
-    QwtPlot* ChartOf(int which) const;
+    TChartZoomer* ZoomerOf(const QwtPlot* chart) const;
+    TCursorTool* LeftCursorOf(const QwtPlot* chart) const;
+    TCursorTool* RightCursorOf(const QwtPlot* chart) const;
+    QwtPlot* OtherChart(const QwtPlot* chart) const;
 
     void FormCreate();
     void ApplyGraphMode();
@@ -122,10 +126,11 @@ private:
     TColouredCurve* FCurSeriesA = nullptr;
     TColouredCurve* FCurSeriesPh = nullptr;
 
+    TCurveBook<TColouredCurve> FCurves;
     TChartZoomer* FZoomerA = nullptr;
     TChartZoomer* FZoomerPh = nullptr;
-    QwtPlotPanner* FPannerA = nullptr;
-    QwtPlotPanner* FPannerPh = nullptr;
+    TChartPanner* FPannerA = nullptr;
+    TChartPanner* FPannerPh = nullptr;
 };
 
 // The single graphs panel; set by the main window when it builds the frequency-response layout.

@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
+#include "graphs/CursorPositions.h"
+
 class TPropertyGrid;
+class TPropertyGridRow;
+struct TCursorReadout;
 
 // The graph settings beside the graphs: the three axes (automatic or between typed limits) and
 // the read-outs of the cursors of both charts, whose frequencies can also be typed.
@@ -25,9 +29,46 @@ public:
 
     TPropertyGrid* vGrid = nullptr;
 
+    // Rows of vGrid, by their form names; owned by the grid.
+    TPropertyGridRow* vge_Ax_FreqAuto = nullptr;
+    TPropertyGridRow* vge_Ax_Freq0 = nullptr;
+    TPropertyGridRow* vge_Ax_Freq1 = nullptr;
+    TPropertyGridRow* vge_Ax_LevelAuto = nullptr;
+    TPropertyGridRow* vge_Ax_Level1 = nullptr;
+    TPropertyGridRow* vge_Ax_Level0 = nullptr;
+    TPropertyGridRow* vge_Phx_PhaseAuto = nullptr;
+    TPropertyGridRow* vge_Phx_Phase0 = nullptr;
+    TPropertyGridRow* vge_Phx_Phase1 = nullptr;
+    TPropertyGridRow* vge_CursorA_FreqDelta = nullptr;
+    TPropertyGridRow* vge_CursorA_FreqL = nullptr;
+    TPropertyGridRow* vge_CursorA_FreqR = nullptr;
+    TPropertyGridRow* vge_CursorA_LevDelta = nullptr;
+    TPropertyGridRow* vge_CursorA_LevL = nullptr;
+    TPropertyGridRow* vge_CursorA_LevR = nullptr;
+    TPropertyGridRow* vge_CursorA_Slope = nullptr;
+    TPropertyGridRow* vge_CursorPh_FreqDelta = nullptr;
+    TPropertyGridRow* vge_CursorPh_FreqL = nullptr;
+    TPropertyGridRow* vge_CursorPh_FreqR = nullptr;
+    TPropertyGridRow* vge_CursorPh_PhDelta = nullptr;
+    TPropertyGridRow* vge_CursorPh_PhL = nullptr;
+    TPropertyGridRow* vge_CursorPh_PhR = nullptr;
+    TPropertyGridRow* vge_CursorPh_Slope = nullptr;
+
 private:
-    struct TRows;
-    TRows* FRows = nullptr; // row handles of vGrid; owned
+    void BuildRows();
+    bool IsChecked(const TPropertyGridRow* row) const;
+    void WriteNumber(TPropertyGridRow* row, double value);
+    void WriteReadout(const TCursorReadout& readout, bool phaseChart);
+    // Commit of a typed row: the row takes the editor's text, apply runs, the editor shows the
+    // row again (rewritten by apply).
+    template <class TApply>
+    void CommitTyped(TPropertyGridRow* row, TApply apply);
+
+    void RowChanged(TPropertyGridRow* row);
+    void RowCommitted(TPropertyGridRow* row);
+    void vge_Ax_Freq0EditPropertiesChange();
+    void vge_Ax_Level0EditPropertiesChange();
+    void vge_Phx_Phase0EditPropertiesChange();
 };
 
 // The single graph settings panel; set by the main window when it builds the layout.

@@ -13,9 +13,3 @@ class TKelvoAPFVar;
 // suffix is unknown or a file cannot be written.
 bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error = nullptr);
 
-// The two file names that "Оба графика..." derives from a chosen one: level chart first.
-struct TGraphFileNames {
-    QString Level;
-    QString Phase;
-};
-TGraphFileNames BothGraphFileNames(const QString& fileName);

@@ -1,0 +1,544 @@
+#include "graphs/Frameapfgraphs.h"
+
+#include <stdexcept>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTime>
+#include <QVBoxLayout>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
+
+#include "graphs/CurveTitle.h"
+#include "graphs/Frameapfgrsettings.h"
+#include "graphs/Frameapfseries.h"
+#include "model/KelvoAPFVar.h"
+#include "panels/Frameapfvarmain.h"
+#include "widgets/ChartExport.h"
+#include "widgets/ChartPanner.h"
+#include "widgets/ChartZoomer.h"
+#include "widgets/ColouredCurve.h"
+#include "widgets/CursorTool.h"
+#include "widgets/EngScaleDraw.h"
+#include "widgets/PlotMetafile.h"
+
+TfrmAPFGraphsFrame* frmAPFGraphsFrame = nullptr;
+
+namespace {
+
+const QColor kLevelColour(0x00, 0x00, 0xFF);
+const QColor kPhaseColour(0x00, 0x40, 0x80);
+const QColor kNewCurveColour(0x00, 0x00, 0xFF);
+// Phase points whose level is at or below kLowLevel are drawn pale: the meter's phase means
+// little there.
+const QColor kLowLevelPhaseColour(0xC8, 0xE4, 0xFF);
+constexpr double kLowLevel = -60.0;
+const QColor kGridColour(0xC0, 0xC0, 0xC0);
+const QColor kLeftCursorColour(0x00, 0xFF, 0x00);
+const QColor kRightCursorColour(0xFF, 0x80, 0x40);
+const QColor kCalibrLevelColour(0xFF, 0x00, 0x00);
+constexpr int kSplitterHeight = 8;
+constexpr int kPhaseChartHeight = 250;
+constexpr int kCursorMode = 1;
+
+[[noreturn]] void RaiseWriteError(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+} // namespace
+
+TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar)
+    : QWidget(owner), FAPFVar(apfVar), FCurves(nullptr, nullptr)
+{
+    setObjectName(QStringLiteral("frmAPFGraphsFrame"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    resize(673, 513);
+
+    chartA = CreateChart(QStringLiteral("АЧХ"), QStringLiteral("Уровень, дБ"));
+    chartA->setObjectName(QStringLiteral("chartA"));
+    chartPh = CreateChart(QStringLiteral("ФЧХ"), QStringLiteral("Фаза, градус"));
+    chartPh->setObjectName(QStringLiteral("chartPh"));
+    chartPh->setAxisScale(QwtPlot::yLeft, -90.0, 90.0);
+
+    cxSplitter1 = new QSplitter(Qt::Vertical, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    cxSplitter1->setHandleWidth(kSplitterHeight);
+    cxSplitter1->setChildrenCollapsible(false);
+    cxSplitter1->addWidget(chartA);
+    cxSplitter1->addWidget(chartPh);
+    // The phase chart keeps its height; the level chart takes what the panel gains or loses.
+    cxSplitter1->setStretchFactor(0, 1);
+    cxSplitter1->setStretchFactor(1, 0);
+    cxSplitter1->setSizes({height() - kPhaseChartHeight - kSplitterHeight, kPhaseChartHeight});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxSplitter1);
+
+    chSer_A = CreateSeries(chartA, QStringLiteral("АЧХ"), kLevelColour, false);
+    chSer_Ph = CreateSeries(chartPh, QStringLiteral("ФЧХ"), kPhaseColour, true);
+    FCurves = TCurveBook<TColouredCurve>(chSer_A, chSer_Ph);
+    FCurSeriesA = chSer_A;
+    FCurSeriesPh = chSer_Ph;
+
+    // Zoomer and panner first: the canvas asks the filters installed last first, and the cursors
+    // (and this panel's mouse handlers) must see a press before a zoom can start from it.
+    FZoomerA = new TChartZoomer(chartA);
+    FZoomerPh = new TChartZoomer(chartPh);
+    FPannerA = new TChartPanner(chartA, *FZoomerA);
+    FPannerPh = new TChartPanner(chartPh, *FZoomerPh);
+    for (QwtPlot* chart : {chartA, chartPh}) {
+        TChartZoomer* zoomer = ZoomerOf(chart);
+        TChartPanner* panner = chart == chartA ? FPannerA : FPannerPh;
+        connect(zoomer, &TChartZoomer::Zoomed, this, [this, chart] { chartAScroll(chart); });
+        connect(panner, &TChartPanner::Scrolled, this, [this, chart] { chartAScroll(chart); });
+        connect(zoomer, &TChartZoomer::Undone, this, [this, chart] { chartAUndoZoom(chart); });
+        chart->canvas()->installEventFilter(this);
+    }
+
+    chartCursorAleft = CreateCursor(chartA, chSer_A, false);
+    chartCursorAright = CreateCursor(chartA, chSer_A, true);
+    chartCursorPhleft = CreateCursor(chartPh, chSer_Ph, false);
+    chartCursorPhright = CreateCursor(chartPh, chSer_Ph, true);
+    chartCursorCalibrLevel = new TCursorTool(chartA, TCursorTool::csHorizontal, QPen(kCalibrLevelColour, 1));
+    chartCursorCalibrLevel->setObjectName(QStringLiteral("chartCursorCalibrLevel"));
+    chartCursorCalibrLevel->SetSeries(chSer_A);
+    chartCursorCalibrLevel->SetDraggable(true);
+    connect(chartCursorCalibrLevel, &TCursorTool::Changed, this,
+            [this](TCursorTool* cursor) { chartCursorCalibrLevelChange(cursor); });
+
+    FormCreate();
+}
+
+TfrmAPFGraphsFrame::~TfrmAPFGraphsFrame()
+{
+    for (QwtPlot* chart : {chartA, chartPh})
+        chart->canvas()->removeEventFilter(this);
+    for (TCursorTool* cursor :
+         {chartCursorAleft, chartCursorAright, chartCursorPhleft, chartCursorPhright, chartCursorCalibrLevel})
+        disconnect(cursor, nullptr, this, nullptr);
+    if (frmAPFGraphsFrame == this)
+        frmAPFGraphsFrame = nullptr;
+}
+
+QwtPlot* TfrmAPFGraphsFrame::CreateChart(const QString& title, const QString& leftTitle)
+{
+    auto* chart = new QwtPlot(QwtText(title));
+    chart->setAutoFillBackground(true);
+    QPalette palette = chart->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    chart->setPalette(palette);
+    chart->setCanvasBackground(Qt::white);
+    chart->setAxisTitle(QwtPlot::xBottom, QStringLiteral("Частота, Гц"));
+    chart->setAxisTitle(QwtPlot::yLeft, leftTitle);
+    chart->setAxisScaleDraw(QwtPlot::xBottom, new TEngScaleDraw);
+    for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+        QFont font = chart->axisFont(axis);
+        font.setPixelSize(11);
+        chart->setAxisFont(axis, font);
+        QwtText axisTitle = chart->axisTitle(axis);
+        QFont titleFont = axisTitle.font();
+        titleFont.setPixelSize(12);
+        titleFont.setBold(false);
+        axisTitle.setFont(titleFont);
+        chart->setAxisTitle(axis, axisTitle);
+    }
+
+    auto* canvas = static_cast<QwtPlotCanvas*>(chart->canvas());
+    canvas->setFrameStyle(QFrame::Box | QFrame::Plain); // flat, one pixel
+    canvas->setLineWidth(1);
+    // Paint at replot, not at the next event round: a continuous run replots between waits.
+    canvas->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
+
+    auto* grid = new QwtPlotGrid;
+    grid->setPen(QPen(kGridColour, 0, Qt::SolidLine));
+    grid->attach(chart);
+    return chart;
+}
+
+TColouredCurve* TfrmAPFGraphsFrame::CreateSeries(QwtPlot* chart, const QString& title, const QColor& colour,
+                                                 bool colourEach)
+{
+    auto* series = new TColouredCurve(title);
+    series->SetColour(colour);
+    series->SetColourEach(colourEach);
+    series->attach(chart);
+    return series;
+}
+
+TCursorTool* TfrmAPFGraphsFrame::CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right)
+{
+    const QPen pen(right ? kRightCursorColour : kLeftCursorColour, 1, right ? Qt::DashDotLine : Qt::DashLine);
+    auto* cursor = new TCursorTool(chart, TCursorTool::csScope, pen);
+    cursor->SetSeries(series);
+    connect(cursor, &TCursorTool::Changed, this, [this](TCursorTool* c) { chartCursorAleftChange(c); });
+    return cursor;
+}
+
+TChartZoomer* TfrmAPFGraphsFrame::ZoomerOf(const QwtPlot* chart) const
+{
+    return chart == chartA ? FZoomerA : FZoomerPh;
+}
+
+TCursorTool* TfrmAPFGraphsFrame::LeftCursorOf(const QwtPlot* chart) const
+{
+    return chart == chartA ? chartCursorAleft : chartCursorPhleft;
+}
+
+TCursorTool* TfrmAPFGraphsFrame::RightCursorOf(const QwtPlot* chart) const
+{
+    return chart == chartA ? chartCursorAright : chartCursorPhright;
+}
+
+QwtPlot* TfrmAPFGraphsFrame::OtherChart(const QwtPlot* chart) const { return chart == chartA ? chartPh : chartA; }
+
+void TfrmAPFGraphsFrame::FormCreate() { ApplyGraphMode(); }
+
+// ---- axes ---------------------------------------------------------------------------------
+
+void TfrmAPFGraphsFrame::SetFreqAxis(bool autoScale, int target, double min, double max)
+{
+    for (QwtPlot* chart : {chartA, chartPh}) {
+        if ((target == 1 && chart != chartA) || (target == 2 && chart != chartPh))
+            continue;
+        chart->setAxisScale(QwtPlot::xBottom, min, max);
+        chart->setAxisAutoScale(QwtPlot::xBottom, autoScale);
+        ZoomerOf(chart)->RebaseAxis(QwtPlot::xBottom);
+        chart->replot();
+    }
+}
+
+void TfrmAPFGraphsFrame::SetLevelAxis(bool autoScale, double min, double max)
+{
+    if (!autoScale)
+        chartA->setAxisScale(QwtPlot::yLeft, min, max);
+    chartA->setAxisAutoScale(QwtPlot::yLeft, autoScale);
+    FZoomerA->RebaseAxis(QwtPlot::yLeft);
+    chartA->replot();
+}
+
+void TfrmAPFGraphsFrame::SetPhaseAxis(bool autoScale, double min, double max)
+{
+    if (!autoScale)
+        chartPh->setAxisScale(QwtPlot::yLeft, min, max);
+    chartPh->setAxisAutoScale(QwtPlot::yLeft, autoScale);
+    FZoomerPh->RebaseAxis(QwtPlot::yLeft);
+    chartPh->replot();
+}
+
+namespace {
+TAxisRange CurrentRange(QwtPlot* chart, int axis)
+{
+    chart->updateAxes(); // an automatic axis follows the data only once asked
+    const QwtInterval span = chart->axisInterval(axis);
+    return {span.minValue(), span.maxValue()};
+}
+} // namespace
+
+TAxisRange TfrmAPFGraphsFrame::FreqAxisRange(bool phaseChart) const
+{
+    return CurrentRange(phaseChart ? chartPh : chartA, QwtPlot::xBottom);
+}
+
+TAxisRange TfrmAPFGraphsFrame::LevelAxisRange() const { return CurrentRange(chartA, QwtPlot::yLeft); }
+
+TAxisRange TfrmAPFGraphsFrame::PhaseAxisRange() const { return CurrentRange(chartPh, QwtPlot::yLeft); }
+
+void TfrmAPFGraphsFrame::SyncFreqAxes(QwtPlot* from)
+{
+    const TAxisRange range = CurrentRange(from, QwtPlot::xBottom);
+    QwtPlot* other = OtherChart(from);
+    other->setAxisScale(QwtPlot::xBottom, range.Min, range.Max);
+    chartA->replot();
+    chartPh->replot();
+}
+
+void TfrmAPFGraphsFrame::SetFixedFreqAxis(bool on)
+{
+    FFixedFreqAxis = on;
+    if (on)
+        SyncFreqAxes(chartA);
+}
+
+void TfrmAPFGraphsFrame::chartAScroll(QwtPlot* sender)
+{
+    if (FFixedFreqAxis)
+        SyncFreqAxes(sender);
+}
+
+void TfrmAPFGraphsFrame::chartAUndoZoom(QwtPlot* sender)
+{
+    if (FFixedFreqAxis) {
+        SyncFreqAxes(sender);
+        if (frmAPFGrSettingsFrame)
+            frmAPFGrSettingsFrame->ApplyFreqAxisSettings(0);
+    } else if (frmAPFGrSettingsFrame) {
+        frmAPFGrSettingsFrame->ApplyFreqAxisSettings(sender == chartA ? 1 : 2);
+    }
+}
+
+// ---- measurement --------------------------------------------------------------------------
+
+void TfrmAPFGraphsFrame::ShowMeasurement()
+{
+    const Vo::TKelvoAPFVar::TFrequencyGrid grid = FAPFVar.GetFrequencyGrid();
+    FCurSeriesA->Clear();
+    FCurSeriesPh->Clear();
+    const QColor phaseColour = FCurSeriesPh->Colour();
+    for (int i = 0; i < Vo::TKelvoAPFVar::kPointCount; ++i) {
+        double level = 0.0;
+        double phase = 0.0;
+        FAPFVar.GetResultPoint(i, level, phase);
+        const double x = grid[static_cast<std::size_t>(i)];
+        FCurSeriesA->AddXY(x, level);
+        FCurSeriesPh->AddXY(x, phase, level > kLowLevel ? phaseColour : kLowLevelPhaseColour);
+    }
+    chartA->replot();
+    chartPh->replot();
+}
+
+// ---- modes and cursors --------------------------------------------------------------------
+
+void TfrmAPFGraphsFrame::ApplyGraphMode()
+{
+    const bool cursorMode = FGraphMode != 0;
+    for (TChartZoomer* zoomer : {FZoomerA, FZoomerPh})
+        zoomer->SetModifiers(cursorMode ? Qt::ControlModifier : Qt::NoModifier);
+    for (TChartPanner* panner : {FPannerA, FPannerPh})
+        panner->setEnabled(!cursorMode);
+    const bool showCursors = FGraphMode == kCursorMode || FCursorsShowAlways;
+    for (TCursorTool* cursor : {chartCursorAleft, chartCursorAright, chartCursorPhleft, chartCursorPhright})
+        cursor->SetActive(showCursors);
+}
+
+void TfrmAPFGraphsFrame::SetGraphMode(int mode)
+{
+    if (mode == FGraphMode)
+        return;
+    FGraphMode = mode;
+    ApplyGraphMode();
+}
+
+void TfrmAPFGraphsFrame::SetCursorsShowAlways(bool on)
+{
+    if (on == FCursorsShowAlways)
+        return;
+    FCursorsShowAlways = on;
+    ApplyGraphMode();
+}
+
+void TfrmAPFGraphsFrame::SetSynchroCursor(bool on)
+{
+    if (on == FSynchroCursor)
+        return;
+    FSynchroCursor = on;
+    SyncCursors(chartA);
+}
+
+void TfrmAPFGraphsFrame::SyncCursors(QwtPlot* from)
+{
+    if (!FSynchroCursor)
+        return;
+    QwtPlot* to = OtherChart(from);
+    TCursorTool* left = LeftCursorOf(to);
+    TCursorTool* right = RightCursorOf(to);
+    left->SetXValue(LeftCursorOf(from)->XValue());
+    right->SetXValue(RightCursorOf(from)->XValue());
+    left->SnapToSeries();
+    right->SnapToSeries();
+}
+
+void TfrmAPFGraphsFrame::ShowCalibrLevelCursor(bool show) { chartCursorCalibrLevel->SetActive(show); }
+
+void TfrmAPFGraphsFrame::SetCalibrLevel(double level) { chartCursorCalibrLevel->SetYValue(level); }
+
+void TfrmAPFGraphsFrame::GetCursorPositions(TCursorPositions& a, TCursorPositions& ph) const
+{
+    a = {chartCursorAleft->XValue(), chartCursorAleft->YValue(), chartCursorAright->XValue(),
+         chartCursorAright->YValue()};
+    ph = {chartCursorPhleft->XValue(), chartCursorPhleft->YValue(), chartCursorPhright->XValue(),
+          chartCursorPhright->YValue()};
+}
+
+void TfrmAPFGraphsFrame::SetCursorFrequencies(const TCursorFrequencies& f, int which)
+{
+    // A typed frequency puts the cursor on the measured point nearest to it, so that its value
+    // is the curve's there.
+    auto moveTo = [](TCursorTool* cursor, double x) {
+        if (x == cursor->XValue())
+            return; // a row left as it was does not move its cursor
+        cursor->SetXValue(x);
+        cursor->SnapToSeries();
+    };
+    if (which & cfLevelChart) {
+        moveTo(chartCursorAleft, f.ALeft);
+        moveTo(chartCursorAright, f.ARight);
+    }
+    if (which & cfPhaseChart) {
+        moveTo(chartCursorPhleft, f.PhLeft);
+        moveTo(chartCursorPhright, f.PhRight);
+    }
+}
+
+void TfrmAPFGraphsFrame::chartCursorAleftChange(TCursorTool* cursor)
+{
+    if (FCursorChanging)
+        return;
+    FCursorChanging = true;
+    const bool onLevelChart = cursor->Series() == FCurSeriesA;
+    SyncCursors(onLevelChart ? chartA : chartPh);
+    if (frmAPFGrSettingsFrame)
+        frmAPFGrSettingsFrame->UpdateCursorReadouts();
+    FCursorChanging = false;
+    (onLevelChart ? chartPh : chartA)->replot();
+    QCoreApplication::processEvents();
+}
+
+void TfrmAPFGraphsFrame::chartCursorCalibrLevelChange(TCursorTool* cursor)
+{
+    if (frmAPFVarMainFrame)
+        frmAPFVarMainFrame->ShowCalibrLevel(cursor->YValue());
+}
+
+// ---- mouse --------------------------------------------------------------------------------
+
+bool TfrmAPFGraphsFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::Leave)
+        return false;
+    QwtPlot* sender = watched == chartA->canvas() ? chartA : watched == chartPh->canvas() ? chartPh : nullptr;
+    if (!sender)
+        return false;
+    if (type == QEvent::MouseButtonPress)
+        chartAMouseDown(sender, static_cast<QMouseEvent*>(event));
+    else if (type == QEvent::MouseButtonRelease)
+        chartAMouseUp(sender);
+    else
+        chartAMouseLeave(sender);
+    return false;
+}
+
+void TfrmAPFGraphsFrame::chartAMouseDown(QwtPlot* sender, QMouseEvent* event)
+{
+    if (FGraphMode != kCursorMode || (event->modifiers() & Qt::ControlModifier))
+        return;
+    TCursorTool* cursor = nullptr;
+    if (event->button() == Qt::LeftButton)
+        cursor = LeftCursorOf(sender);
+    else if (event->button() == Qt::RightButton)
+        cursor = RightCursorOf(sender);
+    if (!cursor)
+        return;
+    cursor->SetFollowMouse(true);
+    cursor->MoveToPixel(event->pos()); // a click places the cursor, a drag then carries it
+}
+
+void TfrmAPFGraphsFrame::chartAMouseUp(QwtPlot* sender)
+{
+    if (FGraphMode != kCursorMode)
+        return;
+    LeftCursorOf(sender)->SetFollowMouse(false);
+    RightCursorOf(sender)->SetFollowMouse(false);
+}
+
+void TfrmAPFGraphsFrame::chartAMouseLeave(QwtPlot* sender) { chartAMouseUp(sender); }
+
+// ---- curves -------------------------------------------------------------------------------
+
+int TfrmAPFGraphsFrame::CurveCount() const { return static_cast<int>(FCurves.Count()); }
+
+void TfrmAPFGraphsFrame::UpdateCurveList()
+{
+    if (frmAPFSeriesFrame)
+        frmAPFSeriesFrame->SetCurveCount(static_cast<std::uint16_t>(FCurves.Count()));
+}
+
+bool TfrmAPFGraphsFrame::GetCurve(std::uint16_t index, TColouredCurve*& levelSeries,
+                                  TColouredCurve*& phaseSeries) const
+{
+    const TCurveBook<TColouredCurve>::TCurve curve = FCurves.At(index);
+    levelSeries = curve.Level;
+    phaseSeries = curve.Phase;
+    return curve.Level && curve.Level == FCurSeriesA;
+}
+
+void TfrmAPFGraphsFrame::AttachCursors(TColouredCurve* level, TColouredCurve* phase)
+{
+    for (TCursorTool* cursor : {chartCursorAleft, chartCursorAright, chartCursorCalibrLevel})
+        cursor->SetSeries(level);
+    for (TCursorTool* cursor : {chartCursorPhleft, chartCursorPhright})
+        cursor->SetSeries(phase);
+}
+
+void TfrmAPFGraphsFrame::SelectCurve(std::uint16_t index)
+{
+    const TCurveBook<TColouredCurve>::TCurve curve = FCurves.At(index);
+    if (!curve.Level || curve.Level == FCurSeriesA)
+        return;
+    FCurves.Select(index);
+    FCurSeriesA = curve.Level;
+    FCurSeriesPh = curve.Phase;
+    AttachCursors(FCurSeriesA, FCurSeriesPh);
+    UpdateCurveList();
+}
+
+void TfrmAPFGraphsFrame::AddCurve()
+{
+    const QString name = NewCurveTitle(QTime::currentTime());
+    TColouredCurve* level = CreateSeries(chartA, name, kNewCurveColour, false);
+    TColouredCurve* phase = CreateSeries(chartPh, name, kNewCurveColour, true);
+    FCurves.Add(level, phase);
+    SelectCurve(static_cast<std::uint16_t>(FCurves.Count() - 1));
+}
+
+void TfrmAPFGraphsFrame::DeleteCurve(std::uint16_t index)
+{
+    if (!FCurves.CanRemove(index))
+        return;
+    if (FCurves.IsCurrent(index))
+        SelectCurve(static_cast<std::uint16_t>(TCurveBook<TColouredCurve>::NeighbourOf(index)));
+    const TCurveBook<TColouredCurve>::TCurve removed = FCurves.Remove(index);
+    if (removed.Level == chSer_A)
+        chSer_A = nullptr;
+    if (removed.Phase == chSer_Ph)
+        chSer_Ph = nullptr;
+    removed.Level->detach();
+    delete removed.Level;
+    removed.Phase->detach();
+    delete removed.Phase;
+    UpdateCurveList();
+    chartA->replot();
+    chartPh->replot();
+}
+
+// ---- pictures -----------------------------------------------------------------------------
+
+void TfrmAPFGraphsFrame::SaveGraph(int which, const QString& fileName, int format)
+{
+    QwtPlot& chart = which == 0 ? *chartA : *chartPh;
+    QString error;
+    bool written = true;
+    switch (format) {
+    case gfBitmap:
+        written = SaveChartImage(chart, fileName, "BMP", &error);
+        break;
+    case gfPdf:
+        written = SaveChartPdf(chart, fileName, &error);
+        break;
+    case gfMetafile:
+        written = WritePlotMetafile(chart, fileName, TMetafileKind::Wmf, &error);
+        break;
+    case gfEnhancedMetafile:
+        written = WritePlotMetafile(chart, fileName, TMetafileKind::Emf, &error);
+        break;
+    default:
+        return;
+    }
+    if (!written)
+        RaiseWriteError(error);
+}

@@ -1,0 +1,77 @@
+#include "graphs/ResponsePictures.h"
+
+#include <exception>
+
+#include <QFileInfo>
+#include <qwt_plot.h>
+
+#include "graphs/Frameapfgraphs.h"
+#include "graphs/Frameapfgrsettings.h"
+#include "shell/GraphFileNames.h"
+#include "widgets/ChartExport.h"
+#include "widgets/PlotMetafile.h"
+
+namespace {
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool WriteChart(QwtPlot& chart, const QString& path, const QString& suffix, QString* error)
+{
+    if (suffix == QLatin1String("pdf"))
+        return SaveChartPdf(chart, path, error);
+    if (suffix == QLatin1String("bmp"))
+        return SaveChartImage(chart, path, "BMP", error);
+    if (suffix == QLatin1String("png"))
+        return SaveChartImage(chart, path, "PNG", error);
+    if (suffix == QLatin1String("svg"))
+        return SaveChartSvg(chart, path, error);
+    if (suffix == QLatin1String("emf"))
+        return WritePlotMetafile(chart, path, TMetafileKind::Emf, error);
+    return WritePlotMetafile(chart, path, TMetafileKind::Wmf, error);
+}
+
+// Puts a panel into its global for as long as the pictures are drawn, and the previous one back.
+template <class TPanel>
+class TScopedGlobal {
+public:
+    TScopedGlobal(TPanel*& global, TPanel* panel) : FGlobal(global), FPrevious(global) { FGlobal = panel; }
+    ~TScopedGlobal() { FGlobal = FPrevious; }
+    TScopedGlobal(const TScopedGlobal&) = delete;
+    TScopedGlobal& operator=(const TScopedGlobal&) = delete;
+
+private:
+    TPanel*& FGlobal;
+    TPanel* FPrevious;
+};
+
+} // namespace
+
+bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    static const QStringList known = {"pdf", "bmp", "png", "svg", "emf", "wmf"};
+    if (!known.contains(suffix))
+        return Fail(error, QStringLiteral("Unknown picture format \"%1\": use pdf, bmp, png, svg, emf or wmf")
+                               .arg(QFileInfo(fileName).suffix()));
+
+    // The window's own panels, never shown on a screen, with the axes the window starts with.
+    TfrmAPFGraphsFrame graphs(nullptr, apfVar);
+    graphs.setAttribute(Qt::WA_DontShowOnScreen);
+    TfrmAPFGrSettingsFrame settings(nullptr);
+    const TScopedGlobal<TfrmAPFGraphsFrame> graphsGlobal(frmAPFGraphsFrame, &graphs);
+    const TScopedGlobal<TfrmAPFGrSettingsFrame> settingsGlobal(frmAPFGrSettingsFrame, &settings);
+    settings.ApplyLevelAxisSettings();
+    settings.ApplyPhaseAxisSettings();
+    settings.ApplyFreqAxisSettings(0);
+    graphs.show();
+    graphs.ShowMeasurement();
+
+    const TGraphFileNames names = BothGraphFileNames(fileName);
+    return WriteChart(*graphs.chartA, names.Level, suffix, error) &&
+           WriteChart(*graphs.chartPh, names.Phase, suffix, error);
+}

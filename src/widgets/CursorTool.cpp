@@ -1,0 +1,161 @@
+#include "widgets/CursorTool.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+#include <qwt_symbol.h>
+
+#include "widgets/ColouredCurve.h"
+
+namespace {
+// How close to a horizontal line a press grabs it.
+constexpr int kGrabDistance = 4;
+constexpr int kTargetSize = 9;
+}
+
+// The chart deletes its items before its children, so the marker tells the tool when it goes.
+class TCursorTool::TMarker : public QwtPlotMarker {
+public:
+    explicit TMarker(TCursorTool* tool) : FTool(tool) {}
+    ~TMarker() override
+    {
+        if (FTool)
+            FTool->FMarker = nullptr;
+    }
+    TCursorTool* FTool;
+};
+
+TCursorTool::TCursorTool(QwtPlot* chart, TStyle style, const QPen& pen)
+    : QObject(chart), FChart(chart), FStyle(style), FMarker(new TMarker(this))
+{
+    FMarker->setLinePen(pen);
+    if (style == csScope) {
+        FMarker->setLineStyle(QwtPlotMarker::Cross);
+        QPen targetPen(pen.color());
+        targetPen.setWidth(1);
+        FMarker->setSymbol(new QwtSymbol(QwtSymbol::Rect, Qt::NoBrush, targetPen, QSize(kTargetSize, kTargetSize)));
+    } else {
+        FMarker->setLineStyle(QwtPlotMarker::HLine);
+    }
+    FMarker->setZ(100.0); // above the curves
+    FMarker->setVisible(false);
+    FMarker->attach(chart);
+    chart->canvas()->installEventFilter(this);
+}
+
+TCursorTool::~TCursorTool()
+{
+    if (FMarker) {
+        FMarker->FTool = nullptr;
+        delete FMarker; // detaches itself
+    }
+}
+
+bool TCursorTool::IsActive() const { return FMarker && FMarker->isVisible(); }
+
+void TCursorTool::SetActive(bool active)
+{
+    if (!FMarker || FMarker->isVisible() == active)
+        return;
+    FMarker->setVisible(active);
+    FChart->replot();
+}
+
+void TCursorTool::SetXValue(double x) { SetPosition(x, FY); }
+
+void TCursorTool::SetYValue(double y) { SetPosition(FX, y); }
+
+void TCursorTool::SetPosition(double x, double y)
+{
+    if (x == FX && y == FY)
+        return;
+    FX = x;
+    FY = y;
+    Place();
+    FChart->replot();
+    emit Changed(this);
+}
+
+void TCursorTool::SnapToSeries()
+{
+    if (!FSeries)
+        return;
+    const int index = FSeries->NearestIndex(FX);
+    if (index < 0)
+        return;
+    const QPointF point = FSeries->Point(index);
+    SetPosition(point.x(), point.y());
+}
+
+void TCursorTool::MoveToPixel(const QPoint& pos)
+{
+    const double x = FChart->invTransform(QwtPlot::xBottom, pos.x());
+    const double y = FChart->invTransform(QwtPlot::yLeft, pos.y());
+    if (FStyle == csHorizontal) {
+        SetYValue(y);
+        return;
+    }
+    const int index = FSeries ? FSeries->NearestIndex(x) : -1;
+    if (index < 0) {
+        SetPosition(x, y);
+        return;
+    }
+    const QPointF point = FSeries->Point(index);
+    SetPosition(point.x(), point.y());
+}
+
+void TCursorTool::Place()
+{
+    if (FMarker)
+        FMarker->setValue(FX, FY);
+}
+
+bool TCursorTool::eventFilter(QObject* watched, QEvent* event)
+{
+    // Look at the event before the chart: the canvas still sends events while it is destroyed.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return FMarker && watched == FChart->canvas() && MousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        return FMarker && watched == FChart->canvas() && MouseMove(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return FMarker && watched == FChart->canvas() && MouseRelease();
+    default:
+        return false;
+    }
+}
+
+bool TCursorTool::MousePress(const QMouseEvent* event)
+{
+    if (!FDraggable || !IsActive() || event->button() != Qt::LeftButton)
+        return false;
+    const double lineY = FChart->transform(QwtPlot::yLeft, FY);
+    if (std::fabs(lineY - event->pos().y()) > kGrabDistance)
+        return false;
+    FDragging = true;
+    FChart->canvas()->setCursor(Qt::SizeVerCursor);
+    return true; // a grabbed line is not a zoom
+}
+
+bool TCursorTool::MouseMove(const QMouseEvent* event)
+{
+    if (FDragging) {
+        MoveToPixel(event->pos());
+        return true;
+    }
+    if (FFollowMouse)
+        MoveToPixel(event->pos());
+    return false;
+}
+
+bool TCursorTool::MouseRelease()
+{
+    if (!FDragging)
+        return false;
+    FDragging = false;
+    FChart->canvas()->unsetCursor();
+    return true;
+}
