@@ -240,6 +240,8 @@ TFTStatus TLibFtdiDriver::Read(TFTHandle handle, void* buffer, std::uint32_t cou
             break;
         ftdi->usb_read_timeout = static_cast<int>(std::min<long long>(left, INT_MAX));
         const int n = ftdi_read_data(ftdi, target + received, ClampToInt(count - received));
+        if (n == LIBUSB_ERROR_TIMEOUT) // the time is up: a short read, not a failure
+            break;
         if (n < 0) {
             if (got)
                 *got = received;
@@ -261,13 +263,30 @@ TFTStatus TLibFtdiDriver::Write(TFTHandle handle, const void* data, std::uint32_
         return ftInvalidHandle;
     if (count != 0 && !data)
         return ftInvalidParameter;
+    // Piece by piece, so the whole write keeps to the time-out and a failure still tells how much
+    // went out.
+    const auto* source = static_cast<const unsigned char*>(data);
     ftdi_context* ftdi = device->Context.get();
-    ftdi->usb_write_timeout = ClampToInt(device->WriteTimeoutMs);
-    const int n = ftdi_write_data(ftdi, static_cast<const unsigned char*>(data), ClampToInt(count));
-    if (n < 0)
-        return ftIoError;
+    const std::uint32_t pieceSize = std::max(1u, ftdi->writebuffer_chunksize);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(device->WriteTimeoutMs);
+    std::uint32_t sent = 0;
+    while (sent < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        ftdi->usb_write_timeout = static_cast<int>(std::min<long long>(left, INT_MAX));
+        // libftdi1 reports a write time-out as a failure like any other.
+        const int n = ftdi_write_data(ftdi, source + sent, ClampToInt(std::min(count - sent, pieceSize)));
+        if (n < 0) {
+            if (written)
+                *written = sent;
+            return ftIoError;
+        }
+        sent += static_cast<std::uint32_t>(n);
+    }
     if (written)
-        *written = static_cast<std::uint32_t>(n);
+        *written = sent;
     return ftOk;
 }
 
@@ -301,9 +320,10 @@ TFTStatus TLibFtdiDriver::GetQueueStatus(TFTHandle handle, std::uint32_t* count)
     ftdi->usb_read_timeout = PollTimeoutMs;
     unsigned char chunk[4096];
     const int n = ftdi_read_data(ftdi, chunk, sizeof chunk);
-    if (n < 0)
+    if (n < 0 && n != LIBUSB_ERROR_TIMEOUT)
         return ftIoError;
-    device->Pending.insert(device->Pending.end(), chunk, chunk + n);
+    if (n > 0)
+        device->Pending.insert(device->Pending.end(), chunk, chunk + n);
     *count = static_cast<std::uint32_t>(device->Pending.size()) + ftdi->readbuffer_remaining;
     return ftOk;
 }
