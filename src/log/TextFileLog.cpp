@@ -1,6 +1,7 @@
 #include "log/TextFileLog.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace Vo::Log {
@@ -9,12 +10,6 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr std::size_t BytesPerLine = 16;
-
-void AppendHex(std::string& out, std::uint32_t value, int digits)
-{
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out += HexDigits[(value >> shift) & 0xF];
-}
 
 std::string TwoDigits(int value)
 {
@@ -31,40 +26,50 @@ std::string FormatLogHeader(const char* state, const TLogTime& t)
     return text;
 }
 
-// The hexadecimal dump of a record: sixteen bytes a line, " | " after the eighth, and the
-// bytes as characters from the 68th column on.
+// The hexadecimal dump of a record, with its line ends already CR LF: sixteen bytes a line,
+// " | " after the eighth, and the bytes as characters from the 68th column on. Written into one
+// buffer, since a sweep logs three blocks of 4096 bytes.
 std::string FormatDump(const unsigned char* bytes, std::size_t count)
 {
-    std::string out;
-    out.reserve((count / BytesPerLine + 1) * 90 + 3);
+    constexpr std::size_t MostPerLine = 2 + 12 + 3 * BytesPerLine + 3 + 4 + BytesPerLine;
+    std::string out((count / BytesPerLine + 1) * MostPerLine + 6, '\0');
+    char* p = out.data();
+    const auto put = [&p](const char* text, std::size_t n) {
+        std::memcpy(p, text, n);
+        p += n;
+    };
     char chars[BytesPerLine];
     std::size_t held = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i % 8 == 0) {
             if (i % BytesPerLine != 0) {
-                out += " | ";
+                put(" | ", 3);
             } else {
                 if (held != 0) {
-                    out += "    ";
-                    out.append(chars, held);
+                    put("    ", 4);
+                    put(chars, held);
                     held = 0;
                 }
-                out += "\n  ";
-                AppendHex(out, static_cast<std::uint32_t>(i), 8);
-                out += ": ";
+                put("\r\n  ", 4);
+                for (int shift = 28; shift >= 0; shift -= 4)
+                    *p++ = HexDigits[(i >> shift) & 0xF];
+                put(": ", 2);
             }
         }
         const unsigned char b = bytes[i];
-        AppendHex(out, b, 2);
-        out += ' ';
+        *p++ = HexDigits[b >> 4];
+        *p++ = HexDigits[b & 0xF];
+        *p++ = ' ';
         chars[held++] = b >= 0x20 ? static_cast<char>(b) : '.';
     }
     if (held != 0) {
         const std::size_t blanks = 3 * (BytesPerLine - held) + 4 + (held <= 8 ? 3 : 0);
-        out.append(blanks, ' ');
-        out.append(chars, held);
+        std::memset(p, ' ', blanks);
+        p += blanks;
+        put(chars, held);
     }
-    out += "\n\n\n";
+    put("\r\n\r\n\r\n", 6);
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
@@ -137,7 +142,8 @@ int TTextFileLog::OnDataTransfer(const void* data, int count, bool outgoing)
                   " byte(s) ]",
               true);
     const std::size_t n = data && count > 0 ? static_cast<std::size_t>(count) : 0;
-    Put(FormatDump(static_cast<const unsigned char*>(data), n));
+    const std::string dump = FormatDump(static_cast<const unsigned char*>(data), n);
+    std::fwrite(dump.data(), 1, dump.size(), FStream.get());
     FlushIfAuto();
     return 0;
 }
