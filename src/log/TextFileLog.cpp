@@ -93,7 +93,6 @@ bool TTextFileLog::Open()
     if (name.empty())
         return false;
     std::replace(name.begin(), name.end(), '\\', '/');
-    FStream.reset();
     // "e": the file is not inherited by programs this one starts.
     FStream.reset(std::fopen(name.c_str(), "abe"));
     if (!FStream)
