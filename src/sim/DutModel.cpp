@@ -36,7 +36,7 @@ public:
     TComplex Response(double hz) const override { return std::pow(10.0, -FLoss / 20.0) * Delay(hz, FDelay); }
     std::string Describe() const override
     {
-        return "through: loss=" + Eng(FLoss) + " dB, delay=" + Eng(FDelay, "s");
+        return "through: loss=" + FormatPlainText(FLoss, "%g") + " dB, delay=" + Eng(FDelay, "s");
     }
 
 private:

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Vo::Cli {
+
+// What tarven-measure returns to the shell.
+enum TExitCode : int {
+    exOk = 0,
+    exFailed = 1,       // the run went wrong after it started: nothing half-written is left
+    exBadArguments = 2,
+    exNoDevice = 3,
+};
+
+} // namespace Vo::Cli

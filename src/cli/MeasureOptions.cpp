@@ -1,0 +1,253 @@
+#include "cli/MeasureOptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "common/Cmnroutines.h"
+#include "model/KelvoAPFVar.h"
+#include "model/ValueCodes.h"
+#include "sim/DutModel.h"
+
+namespace Vo::Cli {
+
+namespace {
+
+const TEngPrefixes kUnitPrefixes = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
+
+// "400 kHz", "-90 dB", "368.64 us"; without a unit "3".
+std::string Eng(double value, const std::string& unit = "")
+{
+    return unit.empty() ? FormatEngText(value, "%g %s", "%g")
+                        : FormatEngText(value, "%g %s", nullptr, kUnitPrefixes) + unit;
+}
+
+bool IsModelName(const std::string& piece)
+{
+    const std::string name = piece.substr(0, piece.find(':'));
+    if (name.find('=') != std::string::npos)
+        return false;
+    const auto names = Sim::DutModelNames();
+    std::string lowered = name;
+    lowered.erase(std::remove(lowered.begin(), lowered.end(), ' '), lowered.end());
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return std::find(names.begin(), names.end(), lowered) != names.end();
+}
+
+bool ParseNumber(const std::string& option, const std::string& text, double& value, std::string& error)
+{
+    if (text.empty() || !TextToDouble(text, value) || !std::isfinite(value)) {
+        error = option + ": '" + text + "' is not a number";
+        return false;
+    }
+    return true;
+}
+
+bool InRange(const std::string& option, double value, double min, double max, const std::string& unit,
+             std::string& error)
+{
+    if (value >= min && value <= max)
+        return true;
+    error = option + " must be from " + Eng(min, unit) + " to " + Eng(max, unit) + ", not " + Eng(value, unit);
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> SplitModelList(const std::string& text)
+{
+    std::vector<std::string> models;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', pos);
+        const std::string piece = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        if (models.empty() || IsModelName(piece))
+            models.push_back(piece);
+        else
+            models.back() += "," + piece;
+        if (comma == std::string::npos)
+            return models;
+        pos = comma + 1;
+    }
+}
+
+TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasureOptions& options,
+                                  std::string& error)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h")
+            return TParseOutcome::Help;
+        if (arg.rfind("--", 0) != 0) {
+            error = "unexpected argument '" + arg + "'";
+            return TParseOutcome::Error;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const bool inlineValue = equals != std::string::npos;
+        const std::string inlineText = inlineValue ? arg.substr(equals + 1) : std::string();
+
+        // the value of an option that needs one: after "=" or the next argument, whatever it holds
+        auto value = [&](std::string& text) {
+            if (inlineValue) {
+                text = inlineText;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            text = args[++i];
+            return true;
+        };
+        auto flag = [&]() {
+            if (inlineValue)
+                error = name + " takes no value";
+            return !inlineValue;
+        };
+        auto number = [&](double& target) {
+            std::string text;
+            return value(text) && ParseNumber(name, text, target, error);
+        };
+
+        bool ok = true;
+        if (name == "--simulate") {
+            std::string text;
+            // a bare --simulate, followed by another option or nothing, is the through cable
+            if (!inlineValue && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
+                text = "through";
+            else
+                ok = value(text);
+            if (ok) {
+                options.Simulate = true;
+                options.Models = SplitModelList(text);
+                if (options.Models.size() > 2) {
+                    error = "--simulate takes one model, or two: the calibration set-up and the device";
+                    ok = false;
+                }
+                for (const std::string& model : options.Models) {
+                    std::string why;
+                    if (ok && !Sim::MakeDutModel(model, &why)) {
+                        error = "--simulate: " + why;
+                        ok = false;
+                    }
+                }
+            }
+        } else if (name == "--pause") {
+            ok = flag();
+            options.Pause = options.Pause || ok;
+        } else if (name == "--start") {
+            ok = number(options.Start);
+        } else if (name == "--end") {
+            ok = number(options.End);
+        } else if (name == "--level") {
+            ok = number(options.Level) && InRange(name, options.Level, -90.0, 0.0, "dB", error);
+        } else if (name == "--phase") {
+            ok = number(options.Phase) && InRange(name, options.Phase, 0.0, 360.0, "degrees", error);
+        } else if (name == "--time") {
+            // the engine keeps times as codes of 2.56 µs; outside its codes it would keep the old time
+            ok = number(options.Time);
+            const double code = ok ? RoundHalfUp(options.Time / TKelvoAPFVar::kStandTimeUnit, 0) : 0.0;
+            if (ok && (code < TKelvoAPFVar::kMinStandCode || code > TKelvoAPFVar::kMaxStandCode)) {
+                error = "--time must be from " + Eng(TKelvoAPFVar::kMinStandCode * TKelvoAPFVar::kStandTimeUnit, "s") +
+                        " to " + Eng(TKelvoAPFVar::kMaxStandCode * TKelvoAPFVar::kStandTimeUnit, "s") + ", not " +
+                        Eng(options.Time, "s");
+                ok = false;
+            }
+        } else if (name == "--calibrate") {
+            options.Calibrate = true;
+            if (inlineValue)
+                ok = ParseNumber(name, inlineText, options.CalibrationLevel, error) &&
+                     InRange(name, options.CalibrationLevel, -80.0, 0.0, "dB", error);
+        } else if (name == "--use-tau") {
+            ok = flag();
+            options.UseTau = options.UseTau || ok;
+        } else if (name == "--sweeps") {
+            double sweeps = 0.0;
+            ok = number(sweeps);
+            if (ok && (sweeps < 1 || sweeps > 100000 || sweeps != std::floor(sweeps))) {
+                error = "--sweeps must be a whole number from 1 to 100000, not " + Eng(sweeps);
+                ok = false;
+            }
+            if (ok)
+                options.Sweeps = static_cast<int>(sweeps);
+        } else if (name == "--report") {
+            ok = value(options.ReportFile);
+            if (ok && options.ReportFile.empty()) {
+                error = "--report needs a file name";
+                ok = false;
+            }
+        } else if (name == "--log") {
+            ok = value(options.LogDir);
+            if (ok && options.LogDir.empty()) {
+                error = "--log needs a folder";
+                ok = false;
+            }
+        } else if (name == "--quiet") {
+            ok = flag();
+            options.Quiet = options.Quiet || ok;
+        } else {
+            error = "unknown option '" + name + "' (see --help)";
+            ok = false;
+        }
+        if (!ok)
+            return TParseOutcome::Error;
+    }
+
+    if ((!InRange("--start", options.Start, TKelvoAPFVar::kMinFreq, TKelvoAPFVar::kMaxFreq, "Hz", error) ||
+         !InRange("--end", options.End, TKelvoAPFVar::kMinFreq, TKelvoAPFVar::kMaxFreq, "Hz", error)))
+        return TParseOutcome::Error;
+    if (options.Start >= options.End) {
+        error = "--start (" + Eng(options.Start, "Hz") + ") must be below --end (" + Eng(options.End, "Hz") + ")";
+        return TParseOutcome::Error;
+    }
+    if (options.Pause && !options.Calibrate) {
+        error = "--pause waits after a calibration: give --calibrate too";
+        return TParseOutcome::Error;
+    }
+    return TParseOutcome::Run;
+}
+
+std::string MeasureUsage()
+{
+    std::string models;
+    for (const std::string& name : Sim::DutModelNames())
+        models += (models.empty() ? "" : ", ") + name;
+    return "Usage: tarven-measure [options]\n"
+           "Measures the amplitude and phase response with the Kelvo instrument, without windows.\n"
+           "Numbers take the program's engineering notation: 1Meg, 160 Meg, 10n, 368.64u, 2,5m.\n"
+           "\n"
+           "Device\n"
+           "  --simulate MODEL[,MODEL2]\n                    the simulated instrument instead of the first USB device.\n"
+           "                    With two models the first is connected while calibrating and the\n"
+           "                    second for the measurements (calibrate on a cable, then insert).\n"
+           "                    Models: " + models + "; a bare --simulate is through.\n"
+           "                    Parameters follow a colon: lowpass:fc=30Meg,order=3\n"
+           "                      delay (s, every model), loss (dB, through), fc and order (lowpass),\n"
+           "                      f0 and q (bandpass, notch)\n"
+           "  --pause           after the calibration, wait for Enter before measuring (time to\n"
+           "                    insert the device on real hardware)\n"
+           "Sweep\n"
+           "  --start HZ        start frequency, 400K to 160Meg (default 1Meg)\n"
+           "  --end HZ          end frequency, above the start, up to 160Meg (default 160Meg)\n"
+           "  --level DB        output level, -90 to 0 (default -26)\n"
+           "  --phase DEG       start phase, 0 to 360 (default 0)\n"
+           "  --time S          time per point, 368.64u to 10.4832m, kept in steps of 40.96u\n"
+           "                    (default 368.64u)\n"
+           "  --calibrate[=DB]  calibrate to this level first (default -6): measures the group\n"
+           "                    delay, takes it out of the sweep and flattens the response\n"
+           "  --use-tau         without --calibrate: measure the group delay first and take it out\n"
+           "                    of the sweep (a calibration always does)\n"
+           "  --sweeps N        number of measuring sweeps (default 1); the report holds the last\n"
+           "Output\n"
+           "  --report FILE     the text report of the last sweep: 1024 lines of frequency (Hz),\n"
+           "                    level (dB) and phase (degrees), tab-separated\n"
+           "  --log DIR         the day's log of every exchange with the instrument, in DIR\n"
+           "  --quiet           print only the summary and errors\n"
+           "  --help            this text\n"
+           "\n"
+           "Exit status: 0 done, 1 the run failed, 2 bad arguments, 3 no device found.\n";
+}
+
+} // namespace Vo::Cli

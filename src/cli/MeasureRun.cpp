@@ -1,0 +1,230 @@
+#include "cli/MeasureRun.h"
+
+#include <chrono>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <thread>
+
+#include "cli/ExitCodes.h"
+#include "cli/ResponseReport.h"
+#include "common/Cmnroutines.h"
+#include "link/FTD2xxDev.h"
+#include "link/LibFtdiDriver.h"
+#include "log/TextFileLog.h"
+#include "model/KelvoAPFVar.h"
+#include "sim/SimDriver.h"
+
+namespace Vo::Cli {
+
+namespace {
+
+const TEngPrefixes kUnitPrefixes = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
+
+std::string Si(double value, const char* unit)
+{
+    return FormatEngText(value, "%.6g %s", nullptr, kUnitPrefixes) + unit;
+}
+
+std::string Plain(double value, const char* format) { return FormatPlainText(value, format); }
+
+} // namespace
+
+TMeasureRun::TMeasureRun(TMeasureOptions options, std::ostream& out, std::ostream& err, std::istream& in)
+    : FOptions(std::move(options)), FOut(out), FErr(err), FIn(in),
+      FHardwareFactory([] { return std::make_unique<Link::TLibFtdiDriver>(); }),
+      FIdle([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
+{
+}
+
+TMeasureRun::~TMeasureRun() { Close(); }
+
+const Sim::TSimInstrument* TMeasureRun::SimulatedInstrument() const
+{
+    return FSimDriver ? &FSimDriver->Instrument() : nullptr;
+}
+
+int TMeasureRun::OnGeneratorEvent(TKelvo*, int code)
+{
+    if (code == keWaitTick && FIdle)
+        FIdle();
+    return 0;
+}
+
+void TMeasureRun::Say(const std::string& line)
+{
+    if (!FOptions.Quiet)
+        FOut << line << std::endl;
+}
+
+int TMeasureRun::Fail(int code, const std::string& message)
+{
+    FErr << "tarven-measure: " << message << std::endl;
+    return code;
+}
+
+void TMeasureRun::Close()
+{
+    // the generator sends its reset while the device is still open, then lets go of the link
+    if (FLink)
+        FLink->Disconnect();
+    if (FGen)
+        FGen->AttachLink(nullptr);
+}
+
+int TMeasureRun::Execute()
+{
+    const int code = Run();
+    Close();
+    return code;
+}
+
+bool TMeasureRun::OpenLog()
+{
+    if (FOptions.LogDir.empty())
+        return true;
+    FLog = std::make_unique<Log::TTextFileLog>();
+    FLog->FileNamePattern = (std::filesystem::path(FOptions.LogDir) / "log-%y-%m-%d.txt").string();
+    return FLog->Open();
+}
+
+int TMeasureRun::Run()
+{
+    if (!FOptions.LogDir.empty() && !std::filesystem::is_directory(FOptions.LogDir))
+        return Fail(exBadArguments, "--log: '" + FOptions.LogDir + "' is not a folder");
+    if (!OpenLog())
+        return Fail(exFailed, "cannot open the log in " + FOptions.LogDir);
+
+    Link::IFTDriver* driver = nullptr;
+    if (FOptions.Simulate) {
+        FSimDriver = std::make_unique<Sim::TSimDriver>();
+        std::string error;
+        if (!FSimDriver->Instrument().SetDut(FOptions.Models.empty() ? "through" : FOptions.Models.front(), &error))
+            return Fail(exBadArguments, "--simulate: " + error);
+        driver = FSimDriver.get();
+    } else {
+        FHardwareDriver = FHardwareFactory();
+        driver = FHardwareDriver.get();
+    }
+    FLink = std::make_unique<Link::TFTD2xxDev>(*driver);
+    if (FLog)
+        FLink->SetLogSinks(FLog.get(), FLog.get());
+
+    // as the program starts: frequency-response mode first, so the connection sends its set-up
+    FGen = std::make_unique<TKelvo>();
+    if (FTicks)
+        FGen->SetTickSource(FTicks);
+    FGen->FEventSink = this;
+    FGen->SetGenMode(kmAPFVar);
+    FGen->AttachLink(FLink.get());
+    if (FLink->Connect() != Link::lrOk)
+        return Fail(exNoDevice, FOptions.Simulate ? "the simulated instrument did not open"
+                                                  : "no Kelvo found on USB (is it plugged in, and is its bridge free "
+                                                    "and readable? --simulate runs without one)");
+    Say("Device: " + FLink->GetDescription() + ", serial " + FLink->GetSerialNumber());
+    if (FSimDriver)
+        Say("Connected: " + FSimDriver->Instrument().Dut().Describe());
+
+    Prepare();
+    if (FOptions.Calibrate && !Calibrate())
+        return Fail(exFailed, "the calibration did not complete (device lost?)");
+    if (FSimDriver && FOptions.Models.size() > 1) {
+        FSimDriver->Instrument().SetDut(FOptions.Models[1], nullptr);
+        Say("Inserted: " + FSimDriver->Instrument().Dut().Describe());
+    }
+    if (FOptions.Pause) {
+        FOut << "Insert the device under test and press Enter to measure..." << std::flush;
+        std::string line;
+        std::getline(FIn, line);
+        FOut << std::endl;
+    }
+    if (!SweepAll())
+        return Fail(exFailed, "the device went away during the measurement");
+    FSummary = SummarizeResponse(*FGen->APF());
+    if (!Finish())
+        return exFailed;
+
+    FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
+    if (FSimDriver && !FSimDriver->Instrument().ProtocolErrors().empty())
+        FErr << "tarven-measure: the simulated instrument saw faults in the stream:\n"
+             << FSimDriver->Instrument().ProtocolErrorText() << std::flush;
+    return exOk;
+}
+
+void TMeasureRun::Prepare()
+{
+    TKelvoAPFVar& engine = *FGen->APF();
+    engine.SetFreqRange(FOptions.Start, FOptions.End);
+    engine.SetOutputLevel(FOptions.Level);
+    engine.SetStartPhase(FOptions.Phase);
+    engine.SetStandTime(FOptions.Time);
+    // calibration and measurements run at the same time per point
+    engine.SendStandTime();
+    Say("Sweep: " + Si(engine.GetFreqBeg(), "Hz") + " to " + Si(engine.GetFreqEnd(), "Hz") + ", " +
+        std::to_string(TKelvoAPFVar::kPointCount) + " points, output " + Plain(engine.GetOutLevel(), "%g") +
+        " dB, start phase " + Plain(engine.GetStartPhase(), "%g") + " degrees, " + Si(engine.GetStandTime(), "s") +
+        " a point");
+
+    engine.BuildTables(false);
+    if (FOptions.UseTau && !FOptions.Calibrate) {
+        Say("Measuring the group delay");
+        engine.Measure();
+        engine.MeasureTau();
+        engine.BuildTables(engine.IsTauValid());
+        Say(engine.IsTauValid() ? "  group delay " + Plain(engine.GetTauNs(), "%.3f") + " ns, taken out of the sweep"
+                                : "  no group delay could be measured");
+    }
+}
+
+bool TMeasureRun::Calibrate()
+{
+    // the program's first calibration: the group delay, then the flattening sweep
+    TKelvoAPFVar& engine = *FGen->APF();
+    Say("Calibrating to " + Plain(FOptions.CalibrationLevel, "%g") + " dB");
+    engine.Measure();
+    engine.MeasureTau();
+    Say(engine.IsTauValid() ? "  group delay " + Plain(engine.GetTauNs(), "%.3f") + " ns"
+                            : "  no group delay could be measured");
+    engine.BuildTables(true);
+    engine.Measure();
+    engine.Calibrate(FOptions.CalibrationLevel);
+    if (engine.IsCalibrated())
+        Say("  calibrated");
+    return engine.IsCalibrated() && FLink->IsConnected();
+}
+
+bool TMeasureRun::SweepAll()
+{
+    TKelvoAPFVar& engine = *FGen->APF();
+    for (int sweep = 1; sweep <= FOptions.Sweeps; ++sweep) {
+        engine.Measure();
+        if (!FLink->IsConnected())
+            return false;
+        const TResponseSummary summary = SummarizeResponse(engine);
+        Say("Sweep " + std::to_string(sweep) + "/" + std::to_string(FOptions.Sweeps) + ": level " +
+            Plain(summary.MinLevel, "%.2f") + " to " + Plain(summary.MaxLevel, "%.2f") + " dB");
+    }
+    return true;
+}
+
+bool TMeasureRun::Finish()
+{
+    TKelvoAPFVar& engine = *FGen->APF();
+    std::string error;
+    if (!FOptions.ReportFile.empty()) {
+        if (!WriteResponseReport(engine, FOptions.ReportFile, error)) {
+            Fail(exFailed, error);
+            return false;
+        }
+        Say("Report: " + FOptions.ReportFile);
+    }
+    for (const TFinishingStep& step : FFinishingSteps) {
+        if (!step(engine, error)) {
+            Fail(exFailed, error);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Vo::Cli

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/MeasureOptions.h"
+#include "cli/ResponseSummary.h"
+#include "model/Kelvo.h"
+
+namespace Vo {
+class TKelvoAPFVar;
+namespace Link {
+class IFTDriver;
+class TFTD2xxDev;
+} // namespace Link
+namespace Log {
+class TTextFileLog;
+}
+namespace Sim {
+class TSimDriver;
+class TSimInstrument;
+} // namespace Sim
+} // namespace Vo
+
+namespace Vo::Cli {
+
+// One headless measurement: opens the device, prepares and optionally calibrates the sweep as
+// the program's commands do, runs the sweeps, then the finishing steps (the report, and whatever
+// else is added, such as pictures) and prints a summary. Waits run on the tick source; every
+// wait tick runs the idle function, so the process does not burn a core.
+class TMeasureRun : private IKelvoEvent {
+public:
+    using TDriverFactory = std::function<std::unique_ptr<Link::IFTDriver>()>;
+    // Runs after the last sweep; false with error set fails the run.
+    using TFinishingStep = std::function<bool(TKelvoAPFVar& engine, std::string& error)>;
+
+    TMeasureRun(TMeasureOptions options, std::ostream& out, std::ostream& err, std::istream& in);
+    ~TMeasureRun();
+    TMeasureRun(const TMeasureRun&) = delete;
+    TMeasureRun& operator=(const TMeasureRun&) = delete;
+
+    // The driver of real hardware; the USB bridge on libftdi1 unless replaced.
+    void SetHardwareDriverFactory(TDriverFactory factory) { FHardwareFactory = std::move(factory); }
+    void SetTickSource(ITickSource* ticks) { FTicks = ticks; }
+    void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
+    // Steps run in the order added, after the report.
+    void AddFinishingStep(TFinishingStep step) { FFinishingSteps.push_back(std::move(step)); }
+
+    // Returns the exit code (TExitCode).
+    int Execute();
+
+    // What the run left behind, for a closer look.
+    const TResponseSummary& Summary() const { return FSummary; }
+    const Sim::TSimInstrument* SimulatedInstrument() const;
+    const TKelvo* Generator() const { return FGen.get(); }
+
+private:
+    int OnGeneratorEvent(TKelvo* gen, int code) override;
+
+    int Run();
+    bool OpenLog();
+    void Prepare();
+    bool Calibrate();
+    bool SweepAll();
+    bool Finish();
+    void Say(const std::string& line);
+    int Fail(int code, const std::string& message);
+    void Close();
+
+    TMeasureOptions FOptions;
+    std::ostream& FOut;
+    std::ostream& FErr;
+    std::istream& FIn;
+    TDriverFactory FHardwareFactory;
+    ITickSource* FTicks = nullptr;
+    std::function<void()> FIdle;
+    std::vector<TFinishingStep> FFinishingSteps;
+
+    std::unique_ptr<Sim::TSimDriver> FSimDriver;
+    std::unique_ptr<Link::IFTDriver> FHardwareDriver;
+    std::unique_ptr<Log::TTextFileLog> FLog;
+    std::unique_ptr<Link::TFTD2xxDev> FLink;
+    std::unique_ptr<TKelvo> FGen;
+    TResponseSummary FSummary;
+};
+
+} // namespace Vo::Cli
