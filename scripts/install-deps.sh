@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # screens and metafile readers for tests
   xvfb xauth emf2svg libwmf-bin imagemagick poppler-utils fonts-dejavu-core
+  # the WMF reader draws text with the Ghostscript fonts
+  gsfonts
 )
 
 missing=()
