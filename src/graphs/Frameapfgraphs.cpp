@@ -1,5 +1,7 @@
 #include "graphs/Frameapfgraphs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <QCoreApplication>
@@ -202,6 +204,12 @@ void TfrmAPFGraphsFrame::FormCreate() { ApplyGraphMode(); }
 
 void TfrmAPFGraphsFrame::SetFreqAxis(bool autoScale, int target, double min, double max)
 {
+    if (max == min) {
+        // A span of zero width has no scale; a hair's width around it still shows the points.
+        const double hair = std::max(std::fabs(min) * 1e-9, 1e-9);
+        min -= hair;
+        max += hair;
+    }
     for (QwtPlot* chart : {chartA, chartPh}) {
         if ((target == 1 && chart != chartA) || (target == 2 && chart != chartPh))
             continue;

@@ -1,8 +1,7 @@
 #include "graphs/ResponsePictures.h"
 
-#include <exception>
-
 #include <QFileInfo>
+#include <QSplitter>
 #include <qwt_plot.h>
 
 #include "graphs/Frameapfgraphs.h"
@@ -12,6 +11,9 @@
 #include "widgets/PlotMetafile.h"
 
 namespace {
+
+constexpr int kPictureWidth = 800;
+constexpr int kPictureHeight = 500;
 
 bool Fail(QString* error, const QString& message)
 {
@@ -68,7 +70,10 @@ bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QS
     settings.ApplyLevelAxisSettings();
     settings.ApplyPhaseAxisSettings();
     settings.ApplyFreqAxisSettings(0);
+    // Both charts of one size, larger than the window's phase chart, so either picture reads alone.
+    graphs.resize(kPictureWidth, 2 * kPictureHeight + graphs.cxSplitter1->handleWidth());
     graphs.show();
+    graphs.cxSplitter1->setSizes({kPictureHeight, kPictureHeight});
     graphs.ShowMeasurement();
 
     const TGraphFileNames names = BothGraphFileNames(fileName);
