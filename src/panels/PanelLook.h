@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+class TPropertyGrid;
+
+// What the parameter panels share in their look: a borderless form filled by its grid, in the
+// desktop's own UI font, with the design size as the starting size.
+void SetUpPanelForm(QWidget& form, TPropertyGrid& grid, int width, int height);
