@@ -64,7 +64,7 @@ std::size_t CountOf(const std::string& text, const std::string& what)
 
 TEST(SimEndToEnd, CalibratedThroughReadsTheCalibrationLevelAtTheStartPhaseAndItsDelay)
 {
-    SimBench bench("through");
+    SimBench bench;
     ASSERT_TRUE(bench.Instrument().SetDut("through:delay=10n", nullptr));
     bench.ConnectForResponse();
     Vo::TKelvoAPFVar& engine = bench.Engine();
@@ -90,7 +90,7 @@ TEST(SimEndToEnd, CalibratedThroughReadsTheCalibrationLevelAtTheStartPhaseAndIts
 
 TEST(SimEndToEnd, LowpassInsertedAfterCalibratingOnThroughShowsItsCutOff)
 {
-    SimBench bench("lowpass");
+    SimBench bench;
     bench.ConnectForResponse();
     Vo::TKelvoAPFVar& engine = bench.Engine();
     engine.SetFreqRange(1e6, 150e6);
@@ -105,7 +105,7 @@ TEST(SimEndToEnd, LowpassInsertedAfterCalibratingOnThroughShowsItsCutOff)
 
 TEST(SimEndToEnd, LogHoldsOneRecordPerFrameAndBlock)
 {
-    SimBench bench("log");
+    SimBench bench;
     bench.ConnectForResponse();
     Vo::TKelvoAPFVar& engine = bench.Engine();
     engine.SetStandTime(1e-3);

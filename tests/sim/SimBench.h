@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FakeTickSource.h"
+#include "ScratchFolder.h"
 #include "RecordingEventSink.h"
 #include "link/FTD2xxDev.h"
 #include "log/TextFileLog.h"
@@ -15,11 +16,8 @@
 // text file log in a folder of its own, and a fake clock so that no wait runs in real time.
 class SimBench {
 public:
-    explicit SimBench(const std::string& name)
-        : FLogDir(std::filesystem::temp_directory_path() / ("tarven-sim-" + name)), FLink(FDriver)
+    SimBench() : FLink(FDriver)
     {
-        std::filesystem::remove_all(FLogDir);
-        std::filesystem::create_directories(FLogDir);
         FLog.FileNamePattern = (FLogDir / "log-%y-%m-%d.txt").string();
         FLog.Open();
         FLink.SetLogSinks(&FLog, &FLog);
@@ -33,7 +31,6 @@ public:
         FLink.Disconnect();
         FGen.AttachLink(nullptr);
         FLog.Close();
-        std::filesystem::remove_all(FLogDir);
     }
 
     // Frequency-response mode, connected, as the program starts.
@@ -52,13 +49,13 @@ public:
     RecordingEventSink& Events() { return FEvents; }
     std::filesystem::path LogFile() const
     {
-        for (const auto& entry : std::filesystem::directory_iterator(FLogDir))
+        for (const auto& entry : std::filesystem::directory_iterator(FLogDir.Path()))
             return entry.path();
         return {};
     }
 
 private:
-    std::filesystem::path FLogDir;
+    ScratchFolder FLogDir;
     FakeTickSource FTicks;
     RecordingEventSink FEvents;
     Vo::Sim::TSimDriver FDriver;

@@ -158,7 +158,7 @@ TEST(SimInstrument, FollowsEveryApplyPassOfTheGenerator)
     for (const std::uint8_t coupling : {std::uint8_t(0), std::uint8_t(7)}) {
         for (int modeA = Vo::cmSine; modeA <= Vo::cmDDSModulation; ++modeA) {
             for (int modeB = Vo::cmSine; modeB <= Vo::cmDDSModulation; ++modeB) {
-                SimBench bench("apply");
+                SimBench bench;
                 Vo::TKelvo& gen = bench.Gen();
                 gen.SetCoupling(coupling);
                 bench.Link().Connect();

@@ -1,0 +1,217 @@
+// tarven-measure from options to report, on the simulated instrument and a fake clock.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "FakeTickSource.h"
+#include "ScratchFolder.h"
+#include "cli/ExitCodes.h"
+#include "cli/MeasureRun.h"
+#include "model/KelvoAPFVar.h"
+#include "sim/SimDriver.h"
+
+using namespace Vo::Cli;
+
+namespace {
+
+class MeasureRunTest : public ::testing::Test {
+protected:
+    // Runs with the options; the idle function counts instead of sleeping.
+    int Run(const TMeasureOptions& options, const std::string& input = "")
+    {
+        FIn.str(input);
+        FRun = std::make_unique<TMeasureRun>(options, FOut, FErr, FIn);
+        FRun->SetTickSource(&FTicks);
+        FRun->SetIdle([this] { ++FIdles; });
+        FRun->SetHardwareDriverFactory([this] {
+            auto driver = std::make_unique<Vo::Sim::TSimDriver>();
+            driver->SetPresent(FHardwarePresent);
+            return driver;
+        });
+        for (auto& step : FSteps)
+            FRun->AddFinishingStep(step);
+        return FRun->Execute();
+    }
+
+    static TMeasureOptions Simulating(const std::string& models)
+    {
+        TMeasureOptions options;
+        options.Simulate = true;
+        options.Models = SplitModelList(models);
+        return options;
+    }
+
+    std::vector<std::string> ReportLines(const std::filesystem::path& file)
+    {
+        std::istringstream in(ScratchFolder::ReadAll(file));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    ScratchFolder FDir;
+    FakeTickSource FTicks;
+    std::ostringstream FOut;
+    std::ostringstream FErr;
+    std::istringstream FIn;
+    unsigned FIdles = 0;
+    bool FHardwarePresent = true;
+    std::vector<TMeasureRun::TFinishingStep> FSteps;
+    std::unique_ptr<TMeasureRun> FRun;
+};
+
+TEST_F(MeasureRunTest, CalibratesOnThroughThenMeasuresTheLowpass)
+{
+    TMeasureOptions options = Simulating("through,lowpass:fc=30Meg");
+    options.Calibrate = true;
+    options.Sweeps = 2;
+    options.ReportFile = (FDir / "out.txt").string();
+    options.LogDir = FDir.Path().string();
+
+    ASSERT_EQ(Run(options), exOk) << FErr.str();
+    EXPECT_EQ(FErr.str(), "");
+    EXPECT_GT(FIdles, 2000u); // every wait ran through the idle function
+
+    const auto lines = ReportLines(FDir / "out.txt");
+    ASSERT_EQ(lines.size(), 1024u);
+    EXPECT_EQ(lines[0].substr(0, 7), "1e+06\t-");
+
+    const TResponseSummary& summary = FRun->Summary();
+    ASSERT_EQ(summary.Minus3dB.size(), 1u);
+    EXPECT_NEAR(summary.Minus3dB[0], 30e6, 0.02 * 30e6);
+    EXPECT_NEAR(summary.MaxLevel, -6.0, 0.3);
+    ASSERT_TRUE(summary.TauValid);
+    EXPECT_NEAR(summary.TauNs, 5.0, 0.15); // the through cable's own
+
+    const std::string out = FOut.str();
+    for (const char* says : {"Device: Kelvo simulator", "Calibrating to -6 dB", "  group delay ",
+                             "Inserted: lowpass: fc=30 MHz", "Sweep 1/2: level", "Sweep 2/2: level",
+                             "Summary\n  range        1 MHz to 160 MHz", "-3 dB at     "})
+        EXPECT_NE(out.find(says), std::string::npos) << says << " missing from:\n" << out;
+
+    const auto* instrument = FRun->SimulatedInstrument();
+    ASSERT_NE(instrument, nullptr);
+    EXPECT_TRUE(instrument->ProtocolErrors().empty()) << instrument->ProtocolErrorText();
+    EXPECT_EQ(instrument->SweepCount(), 4u);
+    EXPECT_EQ(instrument->StandCode(), 144);
+    EXPECT_EQ(instrument->Opcodes().back(), 0xF0); // reset on the way out
+}
+
+TEST_F(MeasureRunTest, LogFolderGetsTheDaysLog)
+{
+    TMeasureOptions options = Simulating("through");
+    options.LogDir = FDir.Path().string();
+    ASSERT_EQ(Run(options), exOk) << FErr.str();
+    std::size_t logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FDir.Path())) {
+        ++logs;
+        EXPECT_EQ(entry.path().filename().string().rfind("log-", 0), 0u);
+        const std::string log = ScratchFolder::ReadAll(entry.path());
+        EXPECT_NE(log.find(" [FTD2xx Connected]"), std::string::npos);
+        EXPECT_NE(log.find(" [ << Read: 4096 byte(s) ]"), std::string::npos);
+    }
+    EXPECT_EQ(logs, 1u);
+}
+
+TEST_F(MeasureRunTest, QuietPrintsOnlyTheSummary)
+{
+    TMeasureOptions options = Simulating("through");
+    options.Quiet = true;
+    ASSERT_EQ(Run(options), exOk) << FErr.str();
+    EXPECT_EQ(FOut.str().rfind("Summary\n", 0), 0u) << FOut.str();
+}
+
+TEST_F(MeasureRunTest, PauseWaitsForEnterBetweenCalibrationAndMeasurement)
+{
+    TMeasureOptions options = Simulating("through,notch");
+    options.Calibrate = true;
+    options.Pause = true;
+    ASSERT_EQ(Run(options, "\n"), exOk) << FErr.str();
+    const std::string out = FOut.str();
+    const auto calibrated = out.find("calibrated");
+    const auto prompt = out.find("press Enter");
+    const auto sweep = out.find("Sweep 1/1");
+    ASSERT_NE(prompt, std::string::npos) << out;
+    EXPECT_LT(calibrated, prompt);
+    EXPECT_LT(prompt, sweep);
+    EXPECT_EQ(FRun->Summary().Minus3dB.size(), 2u); // both sides of the notch
+}
+
+TEST_F(MeasureRunTest, UseTauTakesTheDelayOutWithoutCalibrating)
+{
+    TMeasureOptions options = Simulating("through:delay=20n");
+    options.UseTau = true;
+    options.ReportFile = (FDir / "out.txt").string();
+    ASSERT_EQ(Run(options), exOk) << FErr.str();
+    EXPECT_NEAR(FRun->Summary().TauNs, 20.0, 0.6);
+    // the phase no longer turns with frequency: first and last point agree
+    const auto lines = ReportLines(FDir / "out.txt");
+    auto phase = [](const std::string& line) { return std::stod(line.substr(line.rfind('\t') + 1)); };
+    EXPECT_NEAR(std::remainder(phase(lines.front()) - phase(lines.back()), 360.0), 0.0, 5.0);
+}
+
+TEST_F(MeasureRunTest, NoDeviceExitsWith3AndWritesNoReport)
+{
+    FHardwarePresent = false;
+    TMeasureOptions options;
+    options.ReportFile = (FDir / "out.txt").string();
+    EXPECT_EQ(Run(options), exNoDevice);
+    EXPECT_NE(FErr.str().find("no Kelvo found"), std::string::npos) << FErr.str();
+    EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
+}
+
+TEST_F(MeasureRunTest, RealHardwarePathRunsOnWhateverDriverItIsGiven)
+{
+    TMeasureOptions options;
+    options.Calibrate = true;
+    ASSERT_EQ(Run(options), exOk) << FErr.str();
+    EXPECT_EQ(FRun->SimulatedInstrument(), nullptr);
+    EXPECT_NE(FOut.str().find("Device: Kelvo simulator"), std::string::npos);
+}
+
+TEST_F(MeasureRunTest, FailuresStopTheRunBeforeTheSummary)
+{
+    struct Case { const char* name; std::string report; std::string logDir; bool stepFails; int exit; const char* says; };
+    const Case cases[] = {
+        {"report folder missing", (FDir / "no" / "out.txt").string(), "", false, exFailed, "cannot write"},
+        {"log folder missing", "", (FDir / "no").string(), false, exBadArguments, "is not a folder"},
+        {"finishing step fails", "", "", true, exFailed, "picture failed"},
+    };
+    for (const Case& c : cases) {
+        FErr.str("");
+        FSteps.clear();
+        if (c.stepFails)
+            FSteps.push_back([](Vo::TKelvoAPFVar& engine, std::string& error) {
+                EXPECT_TRUE(engine.IsMeasured());
+                error = "picture failed";
+                return false;
+            });
+        TMeasureOptions options = Simulating("through");
+        options.ReportFile = c.report;
+        options.LogDir = c.logDir;
+        EXPECT_EQ(Run(options), c.exit) << c.name;
+        EXPECT_NE(FErr.str().find(c.says), std::string::npos) << c.name << " gave: " << FErr.str();
+        EXPECT_EQ(FOut.str().find("Summary"), std::string::npos) << c.name;
+        FOut.str("");
+    }
+}
+
+TEST_F(MeasureRunTest, FinishingStepsRunAfterTheLastSweepAndTheReport)
+{
+    TMeasureOptions options = Simulating("through");
+    options.Sweeps = 3;
+    options.ReportFile = (FDir / "out.txt").string();
+    unsigned sweepsSeen = 0;
+    bool reportThere = false;
+    FSteps.push_back([&](Vo::TKelvoAPFVar&, std::string&) {
+        sweepsSeen = FRun->SimulatedInstrument()->SweepCount();
+        reportThere = std::filesystem::exists(FDir / "out.txt");
+        return true;
+    });
+    ASSERT_EQ(Run(options), exOk) << FErr.str();
+    EXPECT_EQ(sweepsSeen, 3u);
+    EXPECT_TRUE(reportThere);
+}
+
+} // namespace
