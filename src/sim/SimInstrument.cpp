@@ -93,6 +93,13 @@ void TSimInstrument::Receive(const std::uint8_t* data, std::size_t count)
     // frame, so a six-byte write where block bytes are due is a frame that came too early.
     if (count == 6 && FBlockRemaining > 0 && FBlockRemaining != 6)
         AbandonBlock(data[0]);
+    // likewise a whole frame after the first bytes of another: those were a frame cut short, and
+    // dropping them puts the stream back in step
+    if (count == 6 && FBlockRemaining == 0 && FPartialCount > 0) {
+        Error(seFrameCutShort, FPartial[0],
+              "frame " + Hex(FPartial[0]) + " cut short after " + std::to_string(FPartialCount) + " bytes");
+        FPartialCount = 0;
+    }
     for (std::size_t i = 0; i < count; ++i, ++FStreamOffset)
         ReceiveByte(data[i]);
 }

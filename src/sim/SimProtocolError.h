@@ -12,6 +12,7 @@ enum TSimErrorKind : int {
     seFrameInBlock,     // a frame arrived where block bytes were due
     seBadHeader,        // a block header whose size or address range makes no sense
     seSweepWithoutTables, // 0xAF before the sweep tables were uploaded
+    seFrameCutShort,    // a frame began but a whole new frame came before its last byte
 };
 
 // A fault in what the host sent, kept for tests to assert that there is none.

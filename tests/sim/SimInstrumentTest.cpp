@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "SimBench.h"
@@ -124,6 +125,7 @@ TEST(SimInstrument, FaultsInTheStreamAreRecorded)
         {"unknown opcode", {Frame(0x3C)}, Vo::Sim::seUnknownOpcode, 0x3C},
         {"frame where block bytes were due", {Frame(0x30, 0x00, 0x08), Frame(0xF0)}, Vo::Sim::seFrameInBlock, 0xF0},
         {"block cut short", {Frame(0x30, 0x00, 0x10), Bytes(8, 0x55), Frame(0x7F)}, Vo::Sim::seBlockCutShort, 0x30},
+        {"frame cut short", {Bytes{0x04, 0x00, 0xA3}, Frame(0xF0)}, Vo::Sim::seFrameCutShort, 0x04},
         {"address range backwards", {Frame(0x21, 0x10, 0x00, 0x0F, 0xFF)}, Vo::Sim::seBadHeader, 0x21},
         {"sweep outside frequency-response mode", {Frame(0xAF)}, Vo::Sim::seSweepWithoutTables, 0xAF},
         {"sweep before the tables", {Frame(0xAE, 0xFC, 0x20), Frame(0xAF)}, Vo::Sim::seSweepWithoutTables, 0xAF},
@@ -193,6 +195,35 @@ TEST(SimInstrument, FollowsEveryApplyPassOfTheGenerator)
                 }
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Whatever a broken host writes, the instrument keeps its footing: it never answers more than one
+// sweep's result, and a reset frame brings it back to a clean state.
+TEST(SimInstrument, AnyByteStreamLeavesItUsable)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        TSimInstrument instrument;
+        for (int write = 0; write < 40; ++write) {
+            // mostly frames of known and unknown opcodes, now and then a long run of bytes
+            Bytes bytes(random() % 4 == 0 ? random() % 9000 : 6);
+            for (auto& byte : bytes)
+                byte = static_cast<std::uint8_t>(random());
+            if (bytes.size() == 6 && random() % 2)
+                bytes[0] = std::array<std::uint8_t, 8>{0x20, 0x21, 0x30, 0x31, 0xAE, 0xAF, 0xF0, 0xB5}[random() % 8];
+            Send(instrument, bytes);
+            ASSERT_LE(instrument.PendingOutput(), 4096u);
+        }
+        Send(instrument, Frame(0xF0));
+        EXPECT_FALSE(instrument.IsBlockDue());
+        EXPECT_FALSE(instrument.IsFrequencyResponseMode());
+        EXPECT_EQ(instrument.PendingOutput(), 0u);
+        EXPECT_FALSE(instrument.Channel(1).Open || instrument.Channel(2).Open);
     }
 }
 
