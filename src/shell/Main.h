@@ -56,6 +56,7 @@ public:
     void Connect();
 
     Vo::TKelvo* Generator() const { return FGenerator.get(); }
+    Vo::Link::TFTD2xxDev* Transport() const { return FTransport.get(); }
     const TRunGuard& RunGuard() const { return FRun; }
     bool SweepReady() const { return FSweepReady; }
     bool SweepCalibrated() const { return FSweepCalibrated; }
@@ -70,8 +71,9 @@ protected:
 
 private:
     // construction
+    void BuildSite();
     void BuildMenus();
-    void BuildSimulatorMenu();
+    QMenu* BuildSimulatorMenu();
     void BuildStatusBars();
     void CreateDevice();
     void DestroyDevice();
@@ -79,15 +81,22 @@ private:
 
     // layouts
     void UpdateConnectButtons();
+    void RequestRebuild();
     void ClearLayout();
     void ShowMainMenu(QMenuBar* bar);
     void ShowGenLayout();
     void ShowAPFLayout();
-    QDockWidget* CreateDockPanel(QDockWidget*& field, const QString& caption, int width, int height);
-    void FreeDockPanel(QDockWidget*& field);
+    enum class TDockPlace { Client, Left, Right, Bottom };
+    // Nothing when the field holds a panel already. Client without a target is the site's centre.
+    void CreateDockPanel(QWidget*& field, const QString& caption, int width, int height, QWidget* target,
+                         TDockPlace place);
+    void FreeDockPanel(QWidget*& field);
+    void PutIntoPanel(QWidget* panel, QWidget* form);
+    void ShowDockPanel(QWidget* panel);
     void ShowChannelStates();
-    void ShowDockPanel(QDockWidget* panel);
-    void RunEnded();
+
+    // Connects a menu item to a handler; an exception that escapes goes to the error box.
+    void OnClick(QAction* action, void (TfrmMain::*handler)());
 
     // generator-mode commands
     void barBtn_Gen_ConnectClick();
@@ -96,6 +105,12 @@ private:
     void barBtn_Mode_APFVarClick();
     void barBtn_ExitClick();
     void UpdateChannels();
+    void barBtn_ViewGen_ChAClick();
+    void barBtn_ViewGen_ChBClick();
+    void barBtn_ViewAPF_APFSettingsClick();
+    void barBtn_ViewAPF_GrSettingsClick();
+    void barBtn_ViewAPF_SeriesClick();
+    void barBtn_ViewAPF_SeriesListClick();
     void barBtn_Help_ContentClick();
 
     // frequency-response commands
@@ -116,8 +131,13 @@ private:
     void dxBar_APFCursor_CalibrLevelCursorClick();
     void dxBar_APFCursor_SynchroClick();
     void dxBar_APFCursor_ShowAlwaysClick();
-    void SaveOneGraph(int graph);
+    void dxBar_APFCursor_MeasLimsByAClick();
+    void dxBar_APFCursor_MeasLimsByPhClick();
+    void barBtn_APFGraphs_SaveAClick();
+    void barBtn_APFGraphs_SavePhClick();
     void barBtn_APFGraphs_SaveBothClick();
+    // Whether the frequency-response panels are there for a command to use.
+    bool HasAPFPanels() const;
 
     QAction* AddAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
                        const QKeySequence& shortcut = {});
@@ -125,14 +145,18 @@ private:
     TMainOptions FOptions;
     std::unique_ptr<IMainDialogs> FDialogs;
 
-    // Destroyed in reverse order: generator, transport, log.
+    // Destroyed in reverse order: generator, transport, driver, log.
+    std::unique_ptr<Vo::Log::TTextFileLog> FLog;
+    std::unique_ptr<Vo::Link::IFTDriver> FDriver;
+    std::unique_ptr<Vo::Link::TFTD2xxDev> FTransport;
     std::unique_ptr<Vo::TKelvo> FGenerator;
 
     TRunGuard FRun;
-    bool FCloseAfterRun = false;
+    bool FCursorSet = false;
     THelpWindow* FHelp = nullptr;
 
-    QWidget* dxDockSiteMain = nullptr;
+    QMainWindow* dxDockSiteMain = nullptr;
+    QWidget* FEmptySite = nullptr;
     QMenuBar* menuBarDefault = nullptr;
     QMenuBar* menuBarGen = nullptr;
     QMenuBar* menuBarAPFVar = nullptr;
@@ -140,12 +164,13 @@ private:
     QStatusBar* statBarAPFVar = nullptr;
     QLabel* FStatusPanels[4] = {};
 
-    QDockWidget* FPanelChA = nullptr;
-    QDockWidget* FPanelChB = nullptr;
-    QDockWidget* FPanelAPFGraphs = nullptr;
-    QDockWidget* FPanelAPFParams = nullptr;
-    QDockWidget* FPanelSeries = nullptr;
-    QDockWidget* FPanelGrSettings = nullptr;
+    // Docking panels; the graphs fill the site's centre, the others are dock widgets.
+    QWidget* FPanelChA = nullptr;
+    QWidget* FPanelChB = nullptr;
+    QWidget* FPanelAPFGraphs = nullptr;
+    QWidget* FPanelAPFParams = nullptr;
+    QWidget* FPanelSeries = nullptr;
+    QWidget* FPanelGrSettings = nullptr;
     TfrmChannelFrame* FFrameChA = nullptr;
     TfrmChannelFrame* FFrameChB = nullptr;
 

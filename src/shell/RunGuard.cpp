@@ -19,9 +19,18 @@ bool TRunGuard::IsDeferred(int key) const
 
 void TRunGuard::Leave()
 {
-    if (--FDepth > 0)
+    if (--FDepth > 0 || FPending.empty() || FPosted)
         return;
-    // An action may start a run of its own; what it defers waits for that one.
+    // The command that ran may still be on the stack (between two waits), so the work runs from
+    // the main loop, not from here.
+    FPosted = true;
+    FPost([this] { RunPending(); });
+}
+
+void TRunGuard::RunPending()
+{
+    FPosted = false;
+    // Another run may have begun meanwhile; its end posts again.
     while (!FPending.empty() && !IsRunning()) {
         TPending next = std::move(FPending.front());
         FPending.erase(FPending.begin());

@@ -3,11 +3,18 @@
 #include <functional>
 #include <vector>
 
-// Knows whether a measurement or calibration is running. Work that would pull the panels from
-// under a running command (a layout rebuild, closing the window) is put off until the run ends.
+// Knows whether a command that talks to the instrument is under way: a measurement, a
+// calibration, or any wait in which handlers run nested. Work that would pull the panels from
+// under such a command (a layout rebuild, closing the window) is put off until it has ended and
+// control is back in the main loop.
 class TRunGuard {
 public:
-    // Marks one run for as long as it lives; runs may nest (a handler inside a device wait).
+    // Hands a piece of work to the main loop, to run after the current event.
+    using TPoster = std::function<void(std::function<void()>)>;
+
+    explicit TRunGuard(TPoster post) : FPost(std::move(post)) {}
+
+    // Marks one run for as long as it lives; runs nest.
     class TScope {
     public:
         explicit TScope(TRunGuard& guard) : FGuard(guard) { ++FGuard.FDepth; }
@@ -20,15 +27,18 @@ public:
     };
 
     bool IsRunning() const { return FDepth > 0; }
-    // Runs the action now when nothing runs; otherwise once, after the outermost run ends.
-    // Actions asked for again while waiting run once, in the order first asked.
+    // Runs the action now when nothing runs; otherwise once, from the main loop, after the
+    // outermost run has ended. An action asked for again while it waits is not queued twice.
     void RunOrDefer(int key, std::function<void()> action);
     bool IsDeferred(int key) const;
 
 private:
     void Leave();
+    void RunPending();
 
+    TPoster FPost;
     int FDepth = 0;
+    bool FPosted = false;
     struct TPending {
         int Key;
         std::function<void()> Action;

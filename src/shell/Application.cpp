@@ -1,0 +1,51 @@
+#include "shell/Application.h"
+
+#include <QMessageBox>
+#include <QtGlobal>
+
+#include <stdexcept>
+
+TTarvenApplication::TTarvenApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("tarven"));
+    setApplicationDisplayName(QStringLiteral("Тарвен"));
+    setApplicationVersion(QStringLiteral(TARVEN_VERSION));
+    setOrganizationName(QStringLiteral("Tarven"));
+    setDesktopFileName(QStringLiteral("tarven"));
+}
+
+bool TTarvenApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+QString TTarvenApplication::ExceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString(); // not ours to describe: an empty message, as the box always gets one
+    }
+}
+
+void TTarvenApplication::ShowException(std::exception_ptr error)
+{
+    const QString text = ExceptionText(error);
+    auto* app = qobject_cast<TTarvenApplication*>(QCoreApplication::instance());
+    if (app && app->FErrorBox) {
+        app->FErrorBox(text);
+        return;
+    }
+    if (!app) {
+        qCritical("%s", qPrintable(text));
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+}

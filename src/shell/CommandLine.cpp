@@ -1,0 +1,57 @@
+#include "shell/CommandLine.h"
+
+#include "sim/DutModel.h"
+#include "sim/SimInstrument.h"
+
+TCommandLine TCommandLine::Parse(const QStringList& arguments)
+{
+    TCommandLine line;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--simulate")) {
+            line.Simulate = true;
+        } else if (argument.startsWith(QLatin1String("--simulate="))) {
+            line.Simulate = true;
+            line.Model = argument.mid(11).toStdString();
+            std::string why;
+            Vo::Sim::TSimInstrument probe;
+            if (line.Model.empty() || !probe.SetDut(line.Model, &why)) {
+                QString models;
+                for (const std::string& name : Vo::Sim::DutModelNames())
+                    models += (models.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromStdString(name);
+                line.Error = QStringLiteral("unknown simulated device '%1'%2; models: %3")
+                                 .arg(QString::fromStdString(line.Model),
+                                      why.empty() ? QString() : QStringLiteral(" (") + QString::fromStdString(why) + ')',
+                                      models);
+                return line;
+            }
+        } else if (argument == QLatin1String("--connect")) {
+            line.Connect = true;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            line.Help = true;
+        } else if (argument == QLatin1String("--version")) {
+            line.Version = true;
+        } else {
+            line.Error = QStringLiteral("unknown option '%1'").arg(argument);
+            return line;
+        }
+    }
+    return line;
+}
+
+QString TCommandLine::Usage()
+{
+    QString models;
+    for (const std::string& name : Vo::Sim::DutModelNames())
+        models += QStringLiteral(" ") + QString::fromStdString(name);
+    return QStringLiteral(
+               "Usage: tarven [--simulate[=MODEL]] [--connect] [--help] [--version]\n"
+               "Control program of the Kelvo generator and frequency-response meter.\n"
+               "\n"
+               "  --simulate[=MODEL]  work with the simulated instrument instead of the USB bridge;\n"
+               "                      MODEL is the device under test (default: through),\n"
+               "                      e.g. lowpass or lowpass:fc=30Meg. Models:%1\n"
+               "  --connect           connect as soon as the window is up\n"
+               "  --help              show this text and exit\n"
+               "  --version           show the version and exit\n")
+        .arg(models);
+}

@@ -1,0 +1,298 @@
+// The frequency-response commands of the main window: preparing, calibrating and measuring the
+// sweep, the measurement state in the status bar, the graph and cursor commands and saving.
+
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+
+#include "graphs/Frameapfgraphs.h"
+#include "graphs/Frameapfgrsettings.h"
+#include "model/KelvoAPFVar.h"
+#include "panels/Frameapfvarmain.h"
+#include "shell/GraphFileNames.h"
+#include "shell/TextReport.h"
+
+namespace {
+
+const char* const kStateTexts[2] = {"ГОТОВ", "КАЛИБР"};
+const char* const kProcessTexts[3] = {"", "КАЛИБРОВКА", "ИЗМЕРЕНИЕ"};
+
+constexpr int kTextReportFilter = 5;
+
+} // namespace
+
+bool TfrmMain::HasAPFPanels() const
+{
+    return frmAPFVarMainFrame && frmAPFGraphsFrame && FPanelAPFParams && FPanelAPFGraphs;
+}
+
+void TfrmMain::SetStatusPanel(int panel, bool on)
+{
+    QLabel* label = FStatusPanels[panel];
+    label->setText(QString::fromUtf8(kStateTexts[panel]));
+    // Clearly active or clearly dimmed: the system's text colour and its disabled shade.
+    const QPalette system = QGuiApplication::palette();
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, system.color(on ? QPalette::Active : QPalette::Disabled,
+                                                        QPalette::WindowText));
+    label->setPalette(palette);
+    label->setProperty("active", on);
+}
+
+void TfrmMain::SetProcessStatus(int n)
+{
+    FStatusPanels[2]->setText(QString::fromUtf8(kProcessTexts[n]));
+}
+
+void TfrmMain::APFParamsChanged()
+{
+    FSweepReady = false;
+    FSweepCalibrated = false;
+    RefreshAPFCommands();
+}
+
+void TfrmMain::RefreshAPFCommands()
+{
+    SetStatusPanel(0, FSweepReady);
+    barBtn_APFVar_Calibrate->setEnabled(FSweepReady);
+    barBtn_APFVar_Measure->setEnabled(true);
+    barBtn_APFVar_PermanentMeasuring->setEnabled(true);
+    SetStatusPanel(1, FSweepCalibrated);
+    barBtn_APFVar_Calibrate->setText(FSweepCalibrated ? QStringLiteral("Перекалибровать отсчеты")
+                                                      : QStringLiteral("Калибровать отсчеты"));
+    barBtn_APFVar_UseTau->setEnabled(FGenerator->APF()->IsTauValid());
+    barBtn_APFVar_CreateNew->setEnabled(true);
+}
+
+void TfrmMain::DisableAPFCommands(bool all)
+{
+    barBtn_APFVar_CreateNew->setEnabled(false);
+    barBtn_APFVar_Calibrate->setEnabled(false);
+    barBtn_APFVar_Measure->setEnabled(false);
+    if (all)
+        barBtn_APFVar_PermanentMeasuring->setEnabled(false);
+}
+
+void TfrmMain::PrepareSweep()
+{
+    if (!HasAPFPanels())
+        return;
+    const Vo::TKelvoAPFVar* engine = FGenerator->APF();
+    const bool useTau = engine->IsTauValid() && barBtn_APFVar_UseTau->isChecked();
+    frmAPFVarMainFrame->ApplyAndBuild(useTau);
+    FNeedTau = !useTau;
+    FSweepReady = engine->IsTablesBuilt();
+    FSweepCalibrated = false;
+    RefreshAPFCommands();
+}
+
+void TfrmMain::CalibrateSweep()
+{
+    SetScreenCursor(TScreenCursor::HourGlass);
+    DisableAPFCommands(true);
+    SetProcessStatus(1);
+    if (FSweepCalibrated) {
+        PrepareSweep();
+        DisableAPFCommands(true);
+    }
+    frmAPFVarMainFrame->RunCalibration(FNeedTau);
+    FSweepCalibrated = FGenerator->APF()->IsCalibrated();
+    RefreshAPFCommands();
+    SetProcessStatus(0);
+    SetScreenCursor(TScreenCursor::Default);
+    // The level line goes after every calibration, whatever "Автоскрытие" says.
+    dxBar_APFCursor_CalibrLevelCursor->setChecked(false);
+    dxBar_APFCursor_CalibrLevelCursorClick();
+}
+
+void TfrmMain::barBtn_APFVar_CalibrateClick()
+{
+    if (!HasAPFPanels() || FRun.IsRunning())
+        return;
+    const TRunGuard::TScope run(FRun);
+    CalibrateSweep();
+    if (barBtn_APFVar_AutoMeasCalibr->isChecked()) {
+        frmAPFVarMainFrame->ApplyStandTime();
+        MeasureOnce();
+    }
+}
+
+void TfrmMain::barBtn_APFVar_MeasureClick()
+{
+    if (!HasAPFPanels() || FRun.IsRunning())
+        return;
+    const TRunGuard::TScope run(FRun);
+    if (!FSweepReady)
+        PrepareSweep();
+    frmAPFVarMainFrame->ApplyStandTime();
+    MeasureOnce();
+}
+
+void TfrmMain::MeasureOnce()
+{
+    SetScreenCursor(TScreenCursor::HourGlass);
+    SetProcessStatus(2);
+    DisableAPFCommands(true);
+    FGenerator->APF()->Measure();
+    frmAPFGraphsFrame->ShowMeasurement();
+    RefreshAPFCommands();
+    SetProcessStatus(0);
+    SetScreenCursor(TScreenCursor::Default);
+}
+
+void TfrmMain::barBtn_APFVar_PermanentMeasuringClick()
+{
+    if (barBtn_APFVar_PermanentMeasuring->isChecked()) {
+        if (!HasAPFPanels() || FRun.IsRunning()) {
+            // nothing to run, or another run holds the instrument: the toggle stays up
+            barBtn_APFVar_PermanentMeasuring->setChecked(false);
+            return;
+        }
+        const TRunGuard::TScope run(FRun);
+        MeasureContinuously();
+    } else {
+        // The run in progress ends after its sweep; its final refresh enables the item again.
+        barBtn_APFVar_PermanentMeasuring->setEnabled(false);
+    }
+}
+
+void TfrmMain::MeasureContinuously()
+{
+    SetScreenCursor(TScreenCursor::AppStart);
+    SetProcessStatus(2);
+    DisableAPFCommands(false);
+    if (!FSweepReady) {
+        PrepareSweep();
+        DisableAPFCommands(false);
+    }
+    frmAPFVarMainFrame->ApplyStandTime();
+    // With the link down a sweep returns at once and never lets the window run: stop then.
+    while (barBtn_APFVar_PermanentMeasuring->isChecked() && FGenerator->IsLinkConnected()) {
+        FGenerator->APF()->Measure();
+        frmAPFGraphsFrame->ShowMeasurement();
+    }
+    barBtn_APFVar_PermanentMeasuring->setChecked(false);
+    RefreshAPFCommands();
+    SetProcessStatus(0);
+    SetScreenCursor(TScreenCursor::Default);
+}
+
+void TfrmMain::barBtn_APFVar_ShowClick()
+{
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->ShowMeasurement();
+}
+
+void TfrmMain::dxBar_APFCursor_MeasLimsByAClick()
+{
+    SetLimitsByCursors(true);
+}
+
+void TfrmMain::dxBar_APFCursor_MeasLimsByPhClick()
+{
+    SetLimitsByCursors(false);
+}
+
+void TfrmMain::SetLimitsByCursors(bool byA)
+{
+    if (!HasAPFPanels())
+        return;
+    const bool toGraphs = dxBar_APFCursor_MeasLimsToGr->isChecked();
+    TCursorPositions a;
+    TCursorPositions ph;
+    frmAPFGraphsFrame->GetCursorPositions(a, ph);
+    const TCursorPositions& p = byA ? a : ph;
+    double left = p.LeftX;
+    double right = p.RightX;
+    if (left > right)
+        std::swap(left, right);
+    FGenerator->APF()->SetFreqRange(left, right);
+    frmAPFVarMainFrame->ShowParams();
+    APFParamsChanged();
+    if (toGraphs && frmAPFGrSettingsFrame)
+        frmAPFGrSettingsFrame->SetFreqAxisLimits(left, right);
+}
+
+// ---- graph commands ------------------------------------------------------------------------
+
+void TfrmMain::barBtn_GraphAPF_ZoomModeClick()
+{
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetGraphMode(barBtn_GraphAPF_ZoomMode->isChecked() ? 0 : 1);
+}
+
+void TfrmMain::barBtn_GraphAPF_FixedFreqAxisClick()
+{
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetFixedFreqAxis(barBtn_GraphAPF_FixedFreqAxis->isChecked());
+}
+
+void TfrmMain::dxBar_APFCursor_SynchroClick()
+{
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetSynchroCursor(dxBar_APFCursor_Synchro->isChecked());
+}
+
+void TfrmMain::dxBar_APFCursor_ShowAlwaysClick()
+{
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetCursorsShowAlways(dxBar_APFCursor_ShowAlways->isChecked());
+}
+
+void TfrmMain::dxBar_APFCursor_CalibrLevelCursorClick()
+{
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->ShowCalibrLevelCursor(dxBar_APFCursor_CalibrLevelCursor->isChecked());
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+void TfrmMain::barBtn_APFGraphs_SaveAClick()
+{
+    QString fileName;
+    int filter = 0;
+    if (frmAPFGraphsFrame && FDialogs->AskGraphFileName(this, &fileName, &filter))
+        frmAPFGraphsFrame->SaveGraph(0, fileName, filter);
+}
+
+void TfrmMain::barBtn_APFGraphs_SavePhClick()
+{
+    QString fileName;
+    int filter = 0;
+    if (frmAPFGraphsFrame && FDialogs->AskGraphFileName(this, &fileName, &filter))
+        frmAPFGraphsFrame->SaveGraph(1, fileName, filter);
+}
+
+void TfrmMain::barBtn_APFGraphs_SaveBothClick()
+{
+    QString fileName;
+    int filter = 0;
+    if (!FDialogs->AskGraphFileName(this, &fileName, &filter))
+        return;
+    if (filter == kTextReportFilter) {
+        WriteTextReport(fileName);
+        return;
+    }
+    if (!frmAPFGraphsFrame)
+        return;
+    const TGraphFileNames names = BothGraphFileNames(fileName);
+    frmAPFGraphsFrame->SaveGraph(0, names.Level, filter);
+    frmAPFGraphsFrame->SaveGraph(1, names.Phase, filter);
+}
+
+void TfrmMain::WriteTextReport(const QString& fileName)
+{
+    switch (WriteAPFTextReport(fileName, *FGenerator->APF())) {
+    case TReportResult::Written:
+        break;
+    case TReportResult::OpenFailed:
+        FDialogs->ShowError(this, QStringLiteral("Ошибка открытия файла"), QStringLiteral("Невозможно открыть файл"));
+        break;
+    case TReportResult::WriteFailed:
+        FDialogs->ShowError(this, QStringLiteral("Ошибка записи файла"), QStringLiteral("Невозможно записать файл"));
+        break;
+    }
+}

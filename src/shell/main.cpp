@@ -1,0 +1,57 @@
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/Main.h"
+#include "sim/SimDriver.h"
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    TTarvenApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const TCommandLine line = TCommandLine::Parse(arguments);
+    if (!line.Error.isEmpty()) {
+        Print(stderr, QStringLiteral("tarven: %1\nTry 'tarven --help'.\n").arg(line.Error));
+        return 2;
+    }
+    if (line.Help) {
+        Print(stdout, TCommandLine::Usage());
+        return 0;
+    }
+    if (line.Version) {
+        Print(stdout, QStringLiteral("tarven %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+
+    try {
+        TMainOptions options;
+        if (line.Simulate) {
+            auto driver = std::make_unique<Vo::Sim::TSimDriver>();
+            if (!line.Model.empty())
+                driver->Instrument().SetDut(line.Model, nullptr);
+            options.SimInstrument = &driver->Instrument();
+            options.Driver = std::move(driver);
+        }
+        TfrmMain window(std::move(options));
+        window.showMaximized();
+        if (line.Connect)
+            QTimer::singleShot(0, &window, [&window] { window.Connect(); });
+        return app.exec();
+    } catch (...) {
+        TTarvenApplication::ShowException(std::current_exception());
+        return 1;
+    }
+}

@@ -1,0 +1,70 @@
+#include "ShellFixture.h"
+
+#include <QCoreApplication>
+
+TTarvenApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "tests_shell";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static TTarvenApplication app(argc, argv);
+    return app;
+}
+
+void MainWindowTest::SetUp()
+{
+    TestApplication();
+    ASSERT_TRUE(FDir.isValid());
+}
+
+void MainWindowTest::TearDown()
+{
+    FWindow.reset();
+    ProcessEvents();
+}
+
+void MainWindowTest::MakeWindow(bool devicePresent)
+{
+    TMainOptions options;
+    auto driver = std::make_unique<Vo::Sim::TSimDriver>();
+    driver->SetPresent(devicePresent);
+    FDriver = driver.get();
+    FSim = &driver->Instrument();
+    options.Driver = std::move(driver);
+    options.SimInstrument = FSim;
+    options.LogFileNamePattern = FDir.filePath("log-%y-%m-%d.txt").toStdString();
+    options.Ticks = &FTicks;
+    options.Idle = [this] {
+        ++FIdleCalls;
+        if (FOnIdle)
+            FOnIdle();
+    };
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    FDialogs = dialogs.get();
+    options.Dialogs = std::move(dialogs);
+    FWindow = std::make_unique<TfrmMain>(std::move(options));
+    FWindow->resize(1200, 800);
+    FWindow->show();
+    ProcessEvents();
+}
+
+QAction* MainWindowTest::Action(const char* name) const
+{
+    auto* action = FWindow->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+void MainWindowTest::ProcessEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void MainWindowTest::Connect()
+{
+    Action("barBtn_Gen_Connect")->trigger();
+    ProcessEvents();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "FakeTickSource.h"
+#include "shell/Application.h"
+#include "shell/Main.h"
+#include "sim/SimDriver.h"
+
+// The one application object of the test program, made on first use.
+TTarvenApplication& TestApplication();
+
+// Answers the window's modal dialogs from a script and records the error boxes.
+class ScriptedDialogs final : public IMainDialogs {
+public:
+    struct Answer {
+        bool Confirmed;
+        QString FileName;
+        int FilterIndex;
+    };
+    struct Error {
+        QString Title;
+        QString Text;
+    };
+
+    bool AskGraphFileName(QWidget*, QString* fileName, int* filterIndex) override
+    {
+        ++Asked;
+        if (Answers.empty())
+            return false;
+        const Answer answer = Answers.front();
+        Answers.pop_front();
+        *fileName = answer.FileName;
+        *filterIndex = answer.FilterIndex;
+        return answer.Confirmed;
+    }
+    void ShowError(QWidget*, const QString& title, const QString& text) override { Errors.push_back({title, text}); }
+
+    std::deque<Answer> Answers;
+    std::vector<Error> Errors;
+    int Asked = 0;
+};
+
+// A main window on the simulated instrument, with a fake clock, no real yielding, scripted
+// dialogs and its log in a folder of its own. OnIdle runs on every wait tick, inside the
+// instrument's waits, as the operator's clicks would.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void MakeWindow(bool devicePresent = true);
+    QAction* Action(const char* name) const;
+    // Runs what the main loop would run next.
+    static void ProcessEvents();
+    void Connect();
+
+    QTemporaryDir FDir;
+    FakeTickSource FTicks{0, 10};
+    Vo::Sim::TSimInstrument* FSim = nullptr;
+    Vo::Sim::TSimDriver* FDriver = nullptr;
+    ScriptedDialogs* FDialogs = nullptr;
+    std::function<void()> FOnIdle;
+    unsigned FIdleCalls = 0;
+    std::unique_ptr<TfrmMain> FWindow;
+};
