@@ -5,13 +5,23 @@
 
 #include "widgets/PropertyGrid.h"
 
+namespace {
+
+constexpr double kLargestPointSize = 9.0;
+
+} // namespace
+
 void SetUpPanelForm(QWidget& form, TPropertyGrid& grid, int width, int height)
 {
     auto* layout = new QVBoxLayout(&form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(&grid);
-    // the forms were drawn for an 8-point UI font; the desktop's own font at its own size reads best
-    form.setFont(QApplication::font());
+    // The forms were laid out for an 8-point UI font: the desktop's own family, no larger than
+    // 9 points, keeps the captions within the designed caption column.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > kLargestPointSize)
+        font.setPointSizeF(kLargestPointSize);
+    form.setFont(font);
     form.resize(width, height);
 }

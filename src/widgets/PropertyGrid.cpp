@@ -38,6 +38,8 @@ TPropertyGrid::TPropertyGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
     setIndentation(14);
+    // the value column takes what the captions leave; a grid never scrolls sideways
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     header()->setStretchLastSection(true);
     header()->setSectionResizeMode(kCaptionColumn, QHeaderView::Interactive);
     SetCategoryStyle(FCategoryStyle);
@@ -171,10 +173,12 @@ bool TPropertyGrid::OpenEditor(const TPropertyGridRow* row)
     if (!FEditor || FEditor->Row() != row)
         return false;
     if (QLineEdit* line = FEditor->LineEdit()) {
+        // selected backwards, so that a long text shows its beginning
+        const int length = line->text().size();
         if (row->SelectsTextOnEntry())
-            line->selectAll();
+            line->setSelection(length, -length);
         else
-            line->deselect();
+            line->setCursorPosition(length);
     }
     return true;
 }

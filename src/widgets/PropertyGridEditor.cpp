@@ -82,8 +82,10 @@ void TPropertyGridEditor::SetText(const QString& text)
 {
     if (FCombo && !FCombo->isEditable())
         FCombo->setCurrentIndex(FCombo->findText(text, Qt::MatchExactly));
-    else if (FLine)
+    else if (FLine) {
         FLine->setText(text);
+        FLine->setCursorPosition(0);
+    }
 }
 
 void TPropertyGridEditor::SetEditingText(const QString& text)
