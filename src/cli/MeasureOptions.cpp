@@ -1,10 +1,10 @@
 #include "cli/MeasureOptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <functional>
-#include <map>
 
+#include "cli/UnitText.h"
 #include "common/Cmnroutines.h"
 #include "model/KelvoAPFVar.h"
 #include "model/ValueCodes.h"
@@ -14,13 +14,10 @@ namespace Vo::Cli {
 
 namespace {
 
-const TEngPrefixes kUnitPrefixes = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
-
 // "400 kHz", "-90 dB", "368.64 us"; without a unit "3".
 std::string Eng(double value, const std::string& unit = "")
 {
-    return unit.empty() ? FormatEngText(value, "%g %s", "%g")
-                        : FormatEngText(value, "%g %s", nullptr, kUnitPrefixes) + unit;
+    return unit.empty() ? FormatEngText(value, "%g %s", "%g") : SiText(value, unit);
 }
 
 bool IsModelName(const std::string& piece)

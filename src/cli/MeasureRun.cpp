@@ -8,6 +8,7 @@
 
 #include "cli/ExitCodes.h"
 #include "cli/ResponseReport.h"
+#include "cli/UnitText.h"
 #include "common/Cmnroutines.h"
 #include "link/FTD2xxDev.h"
 #include "link/LibFtdiDriver.h"
@@ -19,12 +20,7 @@ namespace Vo::Cli {
 
 namespace {
 
-const TEngPrefixes kUnitPrefixes = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
-
-std::string Si(double value, const char* unit)
-{
-    return FormatEngText(value, "%.6g %s", nullptr, kUnitPrefixes) + unit;
-}
+std::string Si(double value, const char* unit) { return SiText(value, unit, "%.6g %s"); }
 
 std::string Plain(double value, const char* format) { return FormatPlainText(value, format); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/UnitText.h"
 #include "common/Cmnroutines.h"
 #include "model/KelvoAPFVar.h"
 
@@ -9,9 +10,7 @@ namespace Vo::Cli {
 
 namespace {
 
-const TEngPrefixes kUnitPrefixes = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
-
-std::string Hz(double value) { return FormatEngText(value, "%.6g %s", nullptr, kUnitPrefixes) + "Hz"; }
+std::string Hz(double value) { return SiText(value, "Hz", "%.6g %s"); }
 
 std::string Db(double value) { return FormatPlainText(value, "%.2f") + " dB"; }
 
