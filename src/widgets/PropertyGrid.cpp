@@ -1,5 +1,6 @@
 #include "widgets/PropertyGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -298,8 +299,12 @@ void TPropertyGrid::mousePressEvent(QMouseEvent* event)
     if (!row || event->button() != Qt::LeftButton)
         return;
     FocusRow(row);
-    if (index.column() == kValueColumn && row->IsEditable())
-        OpenEditor(row);
+    if (index.column() == kValueColumn && row->IsEditable() && OpenEditor(row) &&
+        row->Kind() == TPropertyEditorKind::DropDownList) {
+        // a list that takes nothing but its items is only good for choosing: show them at once
+        if (QComboBox* combo = FEditor->ComboBox())
+            combo->showPopup();
+    }
 }
 
 void TPropertyGrid::keyPressEvent(QKeyEvent* event)

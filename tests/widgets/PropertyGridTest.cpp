@@ -268,6 +268,16 @@ TEST_F(PropertyGridTest, CategoriesAndReadOnlyRowsOpenNoEditor)
     EXPECT_EQ(FShown->Value(), TGridValue("x"));
 }
 
+TEST_F(PropertyGridTest, AClickOnADropDownListShowsItsItems)
+{
+    QTest::mouseClick(FGrid->viewport(), Qt::LeftButton, {}, ValueCellCentre(FList));
+    ASSERT_NE(FGrid->InplaceEditor(), nullptr);
+    QComboBox* combo = FGrid->InplaceEditor()->ComboBox();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+}
+
 TEST_F(PropertyGridTest, TheFocusedRowFollowsClicks)
 {
     QTest::mouseClick(FGrid->viewport(), Qt::LeftButton, {}, ValueCellCentre(FShown));
