@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kLargestPointSize = 9.0;
+constexpr int kFontPixelSize = 11;
 
 } // namespace
 
@@ -17,11 +17,10 @@ void SetUpPanelForm(QWidget& form, TPropertyGrid& grid, int width, int height)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(&grid);
-    // The forms were laid out for an 8-point UI font: the desktop's own family, no larger than
-    // 9 points, keeps the captions within the designed caption column.
+    // The forms were laid out for an 11-pixel UI font: the desktop's own family at that size keeps
+    // the captions within the designed caption column, like the program's other panels.
     QFont font = QApplication::font();
-    if (font.pointSizeF() > kLargestPointSize)
-        font.setPointSizeF(kLargestPointSize);
+    font.setPixelSize(kFontPixelSize);
     form.setFont(font);
     form.resize(width, height);
 }
