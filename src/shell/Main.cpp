@@ -529,6 +529,9 @@ void TfrmMain::CreateDockPanel(QWidget*& field, const QString& caption, int widt
         auto* panel = new QWidget(dxDockSiteMain);
         panel->setWindowTitle(caption);
         panel->resize(width, height);
+        // A form asks for more than it needs before it is first laid out; that must not grow the
+        // window for good.
+        panel->setMinimumSize(320, 240);
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);
         field = panel;
@@ -543,7 +546,7 @@ void TfrmMain::CreateDockPanel(QWidget*& field, const QString& caption, int widt
     dock->setObjectName(caption);
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                       QDockWidget::DockWidgetFloatable);
-    dock->resize(width, height);
+    dock->setProperty("panelHeight", height);
     field = dock;
     auto* targetDock = qobject_cast<QDockWidget*>(target);
     switch (place) {
@@ -554,9 +557,10 @@ void TfrmMain::CreateDockPanel(QWidget*& field, const QString& caption, int widt
         dxDockSiteMain->addDockWidget(Qt::RightDockWidgetArea, dock);
         break;
     case TDockPlace::Bottom:
-        if (targetDock)
+        if (targetDock) {
             dxDockSiteMain->splitDockWidget(targetDock, dock, Qt::Vertical);
-        else
+            dxDockSiteMain->resizeDocks({targetDock, dock}, {targetDock->property("panelHeight").toInt(), height}, Qt::Vertical);
+        } else
             dxDockSiteMain->addDockWidget(Qt::BottomDockWidgetArea, dock);
         break;
     case TDockPlace::Client:
