@@ -15,6 +15,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kLevelNoiseDb = 0.01;      // meter's own level noise, one sigma
 constexpr double kPhaseNoiseTurns = 0.05 / 360.0;
 constexpr double kNoiseKneeDb = -60.0;      // below this the phase noise grows quickly
+constexpr double kMaxLevelNoiseGrowth = 100.0; // a level far below the floor still reads the floor
 constexpr std::uint16_t kShortestStandCode = 144;
 
 std::uint32_t ReadBE32(const std::uint8_t* p)
@@ -78,7 +79,7 @@ TMeterModel::TReading TMeterModel::Measure(std::uint32_t frequencyWord, std::uin
         const double averaging = std::sqrt(double(kShortestStandCode) / std::max(standCode, kShortestStandCode));
         const double below = std::max(0.0, kNoiseKneeDb - db);
         const double growth = std::pow(10.0, below / 10.0);
-        db += Gaussian() * kLevelNoiseDb * FNoiseScale * averaging * std::sqrt(growth);
+        db += Gaussian() * kLevelNoiseDb * FNoiseScale * averaging * std::min(std::sqrt(growth), kMaxLevelNoiseGrowth);
         turns += Gaussian() * std::min(1.0, kPhaseNoiseTurns * FNoiseScale * averaging * growth);
     }
     return {LevelToMeterCode(db), PhaseToMeterCode(turns)};

@@ -82,6 +82,14 @@ TEST(MeterModel, PhaseNoiseGrowsQuicklyBelowMinus60dBAndAveragesDownWithTime)
     EXPECT_LT(PhaseSpread(meter, -75.0, 4080), 0.5 * weak);
 }
 
+TEST(MeterModel, LevelsFarBelowTheFloorReadTheFloor)
+{
+    TMeterModel meter;
+    const auto open = Vo::Sim::MakeDutModel("through:delay=0,loss=100", nullptr);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(meter.Measure(kWord1MHz, 1, 0, *open, 144).LevelCode, 0) << "reading " << i;
+}
+
 TEST(MeterModel, SameSeedSameReadings)
 {
     const auto cable = Vo::Sim::MakeDutModel("through", nullptr);
