@@ -166,7 +166,8 @@ void TKelvoAPFVar::Measure()
         RaiseEvent(keWaitTick);
     } while (TicksSince(t0, ticks.Now()) < static_cast<std::uint32_t>(FMeasureWait));
 
-    if (!gen->ReadBlock(FReadBuffer.data(), kTableSize))
+    // The link may have gone during the wait; then, as after a failed read, the last result stays.
+    if (gen->IsLinkConnected() && !gen->ReadBlock(FReadBuffer.data(), kTableSize))
         FResults = FReadBuffer;
     FMeasured = true;
     RaiseEvent(keMeasured);
