@@ -155,6 +155,7 @@ QwtPlot* TfrmAPFGraphsFrame::CreateChart(const QString& title, const QString& le
     canvas->setLineWidth(1);
     // Paint at replot, not at the next event round: a continuous run replots between waits.
     canvas->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
+    canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
 
     auto* grid = new QwtPlotGrid;
     grid->setPen(QPen(kGridColour, 0, Qt::SolidLine));
