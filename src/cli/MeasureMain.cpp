@@ -1,0 +1,32 @@
+#include "cli/MeasureMain.h"
+
+#include <ostream>
+
+#include "cli/ExitCodes.h"
+#include "cli/MeasureOptions.h"
+#include "cli/MeasureRun.h"
+
+namespace Vo::Cli {
+
+int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in,
+                const std::function<void(TMeasureRun&)>& configure)
+{
+    TMeasureOptions options;
+    std::string error;
+    switch (ParseMeasureOptions(args, options, error)) {
+    case TParseOutcome::Help:
+        out << MeasureUsage();
+        return exOk;
+    case TParseOutcome::Error:
+        err << "tarven-measure: " << error << "\n(tarven-measure --help lists the options)\n";
+        return exBadArguments;
+    case TParseOutcome::Run:
+        break;
+    }
+    TMeasureRun run(options, out, err, in);
+    if (configure)
+        configure(run);
+    return run.Execute();
+}
+
+} // namespace Vo::Cli
