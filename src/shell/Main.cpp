@@ -76,11 +76,12 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     // Normally the close event has disconnected already; a window destroyed without closing
-    // must not leave the transport raising events towards a destroyed generator.
-    if (FTransport && FTransport->IsConnected())
-        FTransport->Disconnect();
+    // must not leave the transport raising events towards a destroyed generator. The window
+    // takes no more events while it goes.
     if (FGenerator)
         FGenerator->FEventSink = nullptr;
+    if (FTransport && FTransport->IsConnected())
+        FTransport->Disconnect();
     ClearLayout();
     DestroyDevice();
     SetScreenCursor(TScreenCursor::Default);
@@ -671,12 +672,21 @@ void TfrmMain::Connect()
 
 void TfrmMain::barBtn_Gen_ConnectClick()
 {
+    // Connecting sends frames and waits; a second click meanwhile is not a second connect.
+    if (FLinkChanging)
+        return;
+    FLinkChanging = true;
     FTransport->Connect(); // a failure leaves the link down and raises nothing
+    FLinkChanging = false;
 }
 
 void TfrmMain::barBtn_Gen_DisconnectClick()
 {
+    if (FLinkChanging)
+        return;
+    FLinkChanging = true;
     FTransport->Disconnect();
+    FLinkChanging = false;
 }
 
 void TfrmMain::barBtn_Mode_GenClick()

@@ -153,6 +153,7 @@ private:
 
     TRunGuard FRun;
     bool FCursorSet = false;
+    bool FLinkChanging = false;
     THelpWindow* FHelp = nullptr;
 
     QMainWindow* dxDockSiteMain = nullptr;

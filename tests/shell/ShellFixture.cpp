@@ -2,15 +2,40 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// The application lives from before the first test to after the last, and goes before the
+// program's static objects do.
+class ApplicationEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { TestApplication(); }
+    void TearDown() override { FApp.reset(); }
+
+    TTarvenApplication& App()
+    {
+        if (!FApp) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            FApp = std::make_unique<TTarvenApplication>(FArgc, FArgv);
+        }
+        return *FApp;
+    }
+
+private:
+    int FArgc = 1;
+    char FName[12] = "tests_shell";
+    char* FArgv[2] = {FName, nullptr};
+    std::unique_ptr<TTarvenApplication> FApp;
+};
+
+ApplicationEnvironment* const Environment =
+    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+
+} // namespace
+
 TTarvenApplication& TestApplication()
 {
-    static int argc = 1;
-    static char name[] = "tests_shell";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static TTarvenApplication app(argc, argv);
-    return app;
+    return Environment->App();
 }
 
 void MainWindowTest::SetUp()
@@ -21,6 +46,7 @@ void MainWindowTest::SetUp()
 
 void MainWindowTest::TearDown()
 {
+    FOnIdle = nullptr;
     FWindow.reset();
     ProcessEvents();
 }
