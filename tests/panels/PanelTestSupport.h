@@ -5,21 +5,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <memory>
 
 #include "widgets/PropertyGrid.h"
 
-// One application object for the whole test program, whichever test makes it first.
-inline void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tests_panels";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-}
+// The one application object of the test program, made on first use and ended after the last
+// test, before the program's static objects go: ending it among them crashes on the way out.
+void EnsureApplication();
 
 // Opens the row's editor and types the text over its contents, as the operator does; the edit
 // stays open and unposted.
