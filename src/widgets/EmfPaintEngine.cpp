@@ -199,11 +199,13 @@ public:
         append(U_EMREOF_set(0, nullptr, &noPalette));
         if (failed() || FBytes.size() < static_cast<int>(sizeof(U_EMRHEADER)))
             return false;
-        auto* header = reinterpret_cast<U_EMRHEADER*>(FBytes.data());
-        header->nBytes = static_cast<uint32_t>(FBytes.size());
-        header->nRecords = FRecordCount;
-        header->nHandles = static_cast<uint16_t>(FHandles->peak + 1);
-        header->nPalEntries = 0;
+        U_EMRHEADER header{};
+        std::memcpy(&header, FBytes.constData(), sizeof header);
+        header.nBytes = static_cast<uint32_t>(FBytes.size());
+        header.nRecords = FRecordCount;
+        header.nHandles = static_cast<uint16_t>(FHandles->peak + 1);
+        header.nPalEntries = 0;
+        FBytes.replace(0, sizeof header, reinterpret_cast<const char*>(&header), sizeof header);
         out = FBytes;
         return true;
     }

@@ -23,8 +23,8 @@ struct TFree {
 template <typename T>
 using TMallocPtr = std::unique_ptr<T, TFree>;
 
-// Records of 16-bit counts hold at most this many points; longer lines go out in pieces.
-constexpr int MaxPointsPerRecord = 8000;
+// Point counts are 16-bit: longer lines go out in joined pieces, longer outlines are cut short.
+constexpr int MaxPointsPerRecord = 32000;
 
 int16_t Coordinate(double devicePixels)
 {
@@ -174,9 +174,11 @@ public:
         FBytes.append(header.get(), static_cast<int>(U_SIZE_WMRPLACEABLE + U_SIZE_WMRHEADER));
         FLargest = U_SIZE_WMRHEADER;
         // The box is exactly the picture, not a size rounded through inches.
-        auto* placeable = reinterpret_cast<U_WMRPLACEABLE*>(FBytes.data());
-        placeable->Dst = U_RECT16_set(point16_set(0, 0), point16_set(Coordinate(size.width()), Coordinate(size.height())));
-        placeable->Checksum = U_16_checksum(reinterpret_cast<int16_t*>(placeable), 10);
+        U_WMRPLACEABLE placeable{};
+        std::memcpy(&placeable, header.get(), U_SIZE_WMRPLACEABLE);
+        placeable.Dst = U_RECT16_set(point16_set(0, 0), point16_set(Coordinate(size.width()), Coordinate(size.height())));
+        placeable.Checksum = U_16_checksum(reinterpret_cast<int16_t*>(&placeable), 10);
+        FBytes.replace(0, U_SIZE_WMRPLACEABLE, reinterpret_cast<const char*>(&placeable), U_SIZE_WMRPLACEABLE);
 
         append(U_WMRSETWINDOWORG_set(point16_set(0, 0)));
         append(U_WMRSETWINDOWEXT_set(point16_set(Coordinate(size.width()), Coordinate(size.height()))));
@@ -202,13 +204,14 @@ public:
         append(U_WMREOF_set());
         if (failed() || FHandles->peak > std::numeric_limits<uint16_t>::max())
             return false;
-        char* header = FBytes.data() + U_SIZE_WMRPLACEABLE;
+        if (FBytes.size() < static_cast<int>(U_SIZE_WMRPLACEABLE + U_SIZE_WMRHEADER))
+            return false;
         const uint32_t words = static_cast<uint32_t>(FBytes.size() - U_SIZE_WMRPLACEABLE) / 2;
         const uint32_t largestWords = FLargest / 2;
         const auto objects = static_cast<uint16_t>(FHandles->peak);
-        std::memcpy(header + offsetof(U_WMRHEADER, Sizew), &words, sizeof words);
-        std::memcpy(header + offsetof(U_WMRHEADER, maxSize), &largestWords, sizeof largestWords);
-        std::memcpy(header + offsetof(U_WMRHEADER, nObjects), &objects, sizeof objects);
+        patch(U_SIZE_WMRPLACEABLE + offsetof(U_WMRHEADER, Sizew), words);
+        patch(U_SIZE_WMRPLACEABLE + offsetof(U_WMRHEADER, maxSize), largestWords);
+        patch(U_SIZE_WMRPLACEABLE + offsetof(U_WMRHEADER, nObjects), objects);
         out = FBytes;
         return true;
     }
@@ -301,6 +304,12 @@ public:
     }
 
 private:
+    template <typename T>
+    void patch(size_t offset, const T& value)
+    {
+        FBytes.replace(static_cast<int>(offset), sizeof(T), reinterpret_cast<const char*>(&value), sizeof(T));
+    }
+
     // Some readers lose the background mode and text alignment on a restore, so every saved
     // context sets them again.
     void saveContext()

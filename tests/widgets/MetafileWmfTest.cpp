@@ -182,6 +182,34 @@ TEST(WmfPaint, FarPointsAreClampedToSixteenBitsNotWrapped)
     EXPECT_EQ(ReadAt<int16_t>(line->bytes, 14), 32767);
 }
 
+TEST(WmfPaint, ALineLongerThanOneRecordGoesOutInJoinedPieces)
+{
+    const int count = 70000;
+    QPolygonF line;
+    for (int i = 0; i < count; ++i)
+        line << QPointF(i % 200, i / 700);
+    const QByteArray data = Paint([&](QPainter& p) {
+        p.setPen(QPen(Qt::black, 0));
+        p.drawPolyline(line);
+    });
+    std::vector<std::pair<int16_t, int16_t>> points;
+    for (const TRecord& r : SplitWmf(data)) {
+        if (r.type != Polyline)
+            continue;
+        const int n = ReadAt<int16_t>(r.bytes, 6);
+        ASSERT_GT(n, 1);
+        const std::pair<int16_t, int16_t> first{ReadAt<int16_t>(r.bytes, 8), ReadAt<int16_t>(r.bytes, 10)};
+        if (!points.empty()) {
+            EXPECT_EQ(first, points.back());  // each piece starts where the last one ended
+            points.pop_back();
+        }
+        for (int i = 0; i < n; ++i)
+            points.emplace_back(ReadAt<int16_t>(r.bytes, 8 + 4 * i), ReadAt<int16_t>(r.bytes, 10 + 4 * i));
+    }
+    ASSERT_EQ(points.size(), static_cast<size_t>(count));
+    EXPECT_EQ(points.back(), std::make_pair(int16_t((count - 1) % 200), int16_t((count - 1) / 700)));
+}
+
 TEST(WmfPaint, AClipChangeSelectsThePenBrushAndFontAgainWithoutNewObjects)
 {
     const QByteArray data = Paint([](QPainter& p) {
