@@ -131,6 +131,7 @@ QwtPlot* TfrmAPFGraphsFrame::CreateChart(const QString& title, const QString& le
 {
     auto* chart = new QwtPlot(QwtText(title));
     chart->setAutoFillBackground(true);
+    chart->setContentsMargins(2, 2, 14, 2); // room for the last frequency label
     QPalette palette = chart->palette();
     palette.setColor(QPalette::Window, Qt::white);
     chart->setPalette(palette);
