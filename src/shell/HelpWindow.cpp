@@ -7,6 +7,12 @@
 
 #include <array>
 
+// The pages are linked in from a static library; nothing else would pull them in.
+static void InitHelpResources()
+{
+    Q_INIT_RESOURCE(help);
+}
+
 namespace {
 
 // Context numbers of the pages, for help asked by context.
@@ -31,6 +37,7 @@ QUrl Page(const char* name)
 
 THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), FBrowser(new QTextBrowser(this))
 {
+    InitHelpResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Тарвен — справка"));
     resize(760, 600);
