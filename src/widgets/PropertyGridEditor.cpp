@@ -31,6 +31,7 @@ TPropertyGridEditor* TPropertyGridEditor::Create(TPropertyGridRow* row, QWidget*
         break;
     }
     }
+    widget->setObjectName(row->Name());
     auto* editor = new TPropertyGridEditor(row, widget);
     editor->LoadFromRow();
     return editor;

@@ -6,6 +6,7 @@
 
 #include "FakeTickSource.h"
 #include "PanelTestSupport.h"
+#include "common/Cmnroutines.h"
 #include "common/DecimalSeparator.h"
 #include "link/FTD2xxDev.h"
 #include "model/Kelvo.h"
@@ -185,6 +186,30 @@ TEST_F(APFParamsPanel, ACalibrationLevelThatIsNoNumberSkipsTheCalibration)
     panel->RunCalibration(false);
     EXPECT_TRUE(engine.IsMeasured());
     EXPECT_FALSE(engine.IsCalibrated());
+}
+
+TEST_F(APFParamsPanel, OutlandishTextInAnyRowLeavesTheSweepUsable)
+{
+    const QString texts[] = {"1e999", "-1e999", "1e-999", "-0", QString(300, '9'), "1e308 T", "\t", "~"};
+    const char* rows[] = {"vge_FreqRange_Fbeg", "vge_FreqRange_Fend", "vge_BeginPhase", "vge_StandTime",
+                          "vge_Calibrate_Level"};
+    for (const QString& text : texts)
+        for (const char* row : rows) {
+            SCOPED_TRACE(text.toStdString() + " in " + row);
+            Grid().SetText(Grid().Row(row), text);
+            panel->ApplyAndBuild(false);
+            panel->ApplyStandTime();
+            EXPECT_GE(engine.GetFreqBeg(), TKelvoAPFVar::kMinFreq);
+            EXPECT_LE(engine.GetFreqEnd(), TKelvoAPFVar::kMaxFreq);
+            EXPECT_LT(engine.GetFreqBeg(), engine.GetFreqEnd());
+            EXPECT_TRUE(std::isfinite(engine.GetStartPhase()));
+            EXPECT_TRUE(std::isfinite(engine.GetStandTime()));
+            // the rows show numbers again, which the next preparation reads back
+            for (const char* shown : {"vge_FreqRange_Fbeg", "vge_FreqRange_Fend", "vge_BeginPhase", "vge_StandTime"}) {
+                double x = 0.0;
+                EXPECT_TRUE(VariantToDouble(Grid().Value(shown), x)) << shown;
+            }
+        }
 }
 
 TEST_F(APFParamsPanel, TheGlobalIsClearedWithThePanel)
