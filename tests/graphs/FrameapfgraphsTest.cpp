@@ -216,6 +216,28 @@ TEST_F(GraphsPanelTest, SharedFrequencyAxisFollowsZoomAndUndoReturnsBothChartsTo
     EXPECT_EQ(G.chartA->axisInterval(QwtPlot::yLeft).maxValue(), 0.0);
 }
 
+TEST_F(GraphsPanelTest, PanningOneChartPansTheSharedAxisAndUndoEndsIt)
+{
+    P.MeasureAndShow();
+    const QwtInterval before = FreqAxis(G.chartA);
+
+    Drag(*G.chartA, QPoint(300, 100), QPoint(200, 100), Qt::RightButton);
+
+    const QwtInterval panned = FreqAxis(G.chartA);
+    EXPECT_GT(panned.minValue(), before.minValue());
+    EXPECT_NEAR(panned.width(), before.width(), before.width() * 1e-9);
+    EXPECT_EQ(FreqAxis(G.chartPh).minValue(), panned.minValue());
+
+    Drag(*G.chartA, QPoint(250, 60), QPoint(100, 80), Qt::LeftButton);
+    EXPECT_EQ(FreqAxis(G.chartA).minValue(), before.minValue());
+    EXPECT_EQ(FreqAxis(G.chartPh).minValue(), before.minValue());
+
+    // In cursor mode the right button is the right cursor's, not a pan.
+    G.SetGraphMode(1);
+    Drag(*G.chartA, QPoint(300, 100), QPoint(200, 100), Qt::RightButton);
+    EXPECT_EQ(FreqAxis(G.chartA).minValue(), before.minValue());
+}
+
 TEST_F(GraphsPanelTest, WithoutTheSharedAxisUndoResetsOnlyTheUnzoomedChart)
 {
     P.MeasureAndShow();
