@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 
 #include <uemf.h>
@@ -291,6 +292,28 @@ TEST(EmfPaint, AClipChangeSelectsThePenBrushAndFontAgainWithoutNewObjects)
             EXPECT_TRUE(colourSet);
         }
     }
+}
+
+TEST(EmfPaint, APictureBecomesABitmapOfItsPixelsLaidOnWhite)
+{
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    const QByteArray data = Paint({100, 100}, [&](QPainter& p) { p.drawImage(QRectF(10, 20, 40, 20), image); });
+    const std::vector<TRecord> records = SplitEmf(data);
+    const auto bitmap = std::find_if(records.begin(), records.end(),
+                                     [](const TRecord& r) { return r.type == U_EMR_STRETCHDIBITS; });
+    ASSERT_NE(bitmap, records.end());
+    EXPECT_TRUE(U_emf_record_safe(bitmap->bytes.constData()));
+    const auto record = ReadAt<U_EMRSTRETCHDIBITS>(bitmap->bytes, 0);
+    EXPECT_EQ(record.Dest.x, 10 * Scale);
+    EXPECT_EQ(record.Dest.y, 20 * Scale);
+    EXPECT_EQ(record.cDest.x, 40 * Scale);
+    EXPECT_EQ(record.cDest.y, 20 * Scale);
+    const int bits = static_cast<int>(record.offBitsSrc);
+    // Blue, green, red: the red pixel, then the transparent one as white.
+    EXPECT_EQ(bitmap->bytes.mid(bits, 3), QByteArray("\x00\x00\xFF", 3));
+    EXPECT_EQ(bitmap->bytes.mid(bits + 4, 3), QByteArray("\xFF\xFF\xFF", 3));
 }
 
 TEST(EmfPaint, NothingPaintedOnAnEmptyPageAndNoData)
