@@ -229,7 +229,7 @@ public:
             return;
         }
         if (FPenHandle == 0 || FPenKey != pen) {
-            // Widths count in logical units; a hairline is one device pixel wide.
+            // Widths count in logical units; a hairline is one screen pixel wide.
             const uint32_t width = static_cast<uint32_t>(std::max<int32_t>(1, Logical(pen.width)));
             std::vector<U_STYLEENTRY> entries;
             for (qreal d : pen.dashes)

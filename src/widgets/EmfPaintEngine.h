@@ -4,11 +4,11 @@
 
 #include <memory>
 
-// Writes an enhanced metafile (EMF) through libUEMF. Logical units are a fixed fraction of a device
-// pixel, so curves keep their sub-pixel positions.
+// Writes an enhanced metafile (EMF) through libUEMF. A logical unit is a sixteenth of a pixel of the
+// painted page, so curves keep their sub-pixel positions.
 class TEmfPaintEngine : public TMetafilePaintEngine {
 public:
-    // Logical units per device pixel.
+    // Logical units per pixel of the painted page.
     static constexpr int LogicalScale = 16;
 
     TEmfPaintEngine();
