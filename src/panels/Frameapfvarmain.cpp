@@ -48,6 +48,8 @@ TfrmAPFVarMainFrame::TfrmAPFVarMainFrame(QWidget* owner, Vo::TKelvoAPFVar* engin
 
 TfrmAPFVarMainFrame::~TfrmAPFVarMainFrame()
 {
+    // an edit still open in the grid may post while the children go: no handler of ours then
+    disconnect(vGrid, nullptr, this, nullptr);
     if (frmAPFVarMainFrame == this)
         frmAPFVarMainFrame = nullptr;
 }

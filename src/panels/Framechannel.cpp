@@ -55,6 +55,12 @@ TfrmChannelFrame::TfrmChannelFrame(QWidget* owner, Vo::TKelvoChannel* channel)
     ShowChannel();
 }
 
+TfrmChannelFrame::~TfrmChannelFrame()
+{
+    // an edit still open in the grid may post while the children go: no handler of ours then
+    disconnect(vGrid, nullptr, this, nullptr);
+}
+
 void TfrmChannelFrame::BuildRows()
 {
     using K = TPropertyEditorKind;

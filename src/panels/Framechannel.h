@@ -20,6 +20,7 @@ public:
         Vo::cmDDSModulation, Vo::cmLFM, Vo::cmDDSModulation};
 
     TfrmChannelFrame(QWidget* owner, Vo::TKelvoChannel* channel);
+    ~TfrmChannelFrame() override;
 
     // Channel mode -> position in the mode list; the DDS modulation's keying picks between
     // "Модуляция ЦВС" and "xySK".

@@ -93,4 +93,14 @@ TEST_F(PanelInMainWindow, TheCalibrationLevelRowAndTheCursorFollowEachOther)
     EXPECT_EQ(RowText(Grid(), "vge_Calibrate_Level"), "-6,24");
 }
 
+TEST_F(PanelInMainWindow, DisconnectingWithAnEditOpenTearsThePanelDown)
+{
+    TypeInto(Grid(), "vge_Calibrate_Level", "1..2");
+    Trigger("barBtn_Gen_Disconnect");
+    EXPECT_EQ(frmAPFVarMainFrame, nullptr);
+    Trigger("barBtn_Gen_Connect");
+    ASSERT_NE(frmAPFVarMainFrame, nullptr);
+    EXPECT_EQ(RowText(Grid(), "vge_FreqRange_Fbeg"), "1 Meg"); // fresh rows with the form's values
+}
+
 } // namespace
