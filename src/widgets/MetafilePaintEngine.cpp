@@ -43,6 +43,37 @@ int MetafileWeight(int qtWeight)
     return best->metafile;
 }
 
+double SignedArea(const QPolygonF& polygon)
+{
+    double twice = 0.0;
+    for (int i = 0, n = polygon.size(); i < n; ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % n];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return twice / 2.0;
+}
+
+// Turns nested outlines so that outlines inside an odd number of others run against the rest.
+// Filled either way, even-odd or winding, they then give the same holes: some readers fill
+// every polygon by winding, whatever mode the picture asks for (a frame drawn as two rectangles
+// would come out solid).
+void AlternateOrientation(QVector<QPolygonF>& polygons)
+{
+    for (int i = 0; i < polygons.size(); ++i) {
+        if (polygons[i].isEmpty())
+            continue;
+        const QPointF probe = polygons[i].first();
+        int depth = 0;
+        for (int j = 0; j < polygons.size(); ++j)
+            if (j != i && polygons[j].containsPoint(probe, Qt::OddEvenFill))
+                ++depth;
+        const bool clockwise = SignedArea(polygons[i]) > 0;  // y grows downwards
+        if (clockwise != (depth % 2 == 0))
+            std::reverse(polygons[i].begin(), polygons[i].end());
+    }
+}
+
 double TransformScale(const QTransform& t)
 {
     return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
@@ -181,7 +212,9 @@ void TMetafilePaintEngine::drawPath(const QPainterPath& path)
         return p.size() > 2 && p.isClosed();
     });
     if (brush.isVisible() || allClosed) {
-        const QVector<QPolygonF> polygons(subpaths.begin(), subpaths.end());
+        QVector<QPolygonF> polygons(subpaths.begin(), subpaths.end());
+        if (brush.isVisible() && path.fillRule() == Qt::OddEvenFill && polygons.size() > 1)
+            AlternateOrientation(polygons);
         recordPolygons(polygons, path.fillRule(), allClosed ? pen : TMetafilePen{}, brush);
         if (allClosed || !pen.isVisible())
             return;

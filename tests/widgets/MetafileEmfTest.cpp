@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <uemf.h>
 #include <uemf_safe.h>
@@ -292,6 +293,51 @@ TEST(EmfPaint, AClipChangeSelectsThePenBrushAndFontAgainWithoutNewObjects)
             EXPECT_TRUE(colourSet);
         }
     }
+}
+
+double SignedArea(const std::vector<U_POINT16>& points)
+{
+    double twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const U_POINT16& a = points[i];
+        const U_POINT16& b = points[(i + 1) % points.size()];
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return twice / 2;
+}
+
+// A frame drawn as an even-odd path of two rectangles stays a frame in readers that fill every
+// polygon by winding: the inner outline runs against the outer one.
+TEST(EmfPaint, AnEvenOddFrameKeepsItsHoleUnderEitherFillRule)
+{
+    QPainterPath frame;
+    frame.setFillRule(Qt::OddEvenFill);
+    frame.addRect(QRectF(10, 10, 80, 60));
+    frame.addRect(QRectF(12, 12, 76, 56));  // the same turn as the outer one
+    frame.addRect(QRectF(30, 30, 10, 10));  // an island inside the hole
+    const QByteArray data = Paint({100, 100}, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPath(frame);
+    });
+    const std::vector<TRecord> records = SplitEmf(data);
+    const auto fill = std::find_if(records.begin(), records.end(),
+                                   [](const TRecord& r) { return r.type == U_EMR_POLYPOLYGON16; });
+    ASSERT_NE(fill, records.end());
+    const auto polygons = ReadAt<uint32_t>(fill->bytes, 24);
+    ASSERT_EQ(polygons, 3u);
+    int at = 32 + 4 * static_cast<int>(polygons);
+    std::vector<double> areas;
+    for (uint32_t i = 0; i < polygons; ++i) {
+        const auto n = ReadAt<uint32_t>(fill->bytes, 32 + 4 * static_cast<int>(i));
+        std::vector<U_POINT16> points;
+        for (uint32_t k = 0; k < n; ++k, at += 4)
+            points.push_back(ReadAt<U_POINT16>(fill->bytes, at));
+        areas.push_back(SignedArea(points));
+    }
+    EXPECT_GT(areas[0] * areas[2], 0);
+    EXPECT_LT(areas[0] * areas[1], 0);
+    EXPECT_EQ(CountOf(records, U_EMR_SETPOLYFILLMODE), 1);
 }
 
 TEST(EmfPaint, APictureBecomesABitmapOfItsPixelsLaidOnWhite)
