@@ -9,7 +9,10 @@
 #include <qwt_plot.h>
 
 #include "GraphsPanels.h"
+#include "common/Cmnroutines.h"
 #include "model/ValueCodes.h"
+#include "panels/Frameapfvarmain.h"
+#include "widgets/PropertyGrid.h"
 
 namespace {
 
@@ -296,6 +299,25 @@ TEST_F(GraphsPanelTest, CalibrationLineIsDraggedWithoutZoomingAndSetFromCode)
     EXPECT_EQ(G.chartCursorCalibrLevel->YValue(), -12.5);
     G.ShowCalibrLevelCursor(false);
     EXPECT_FALSE(G.chartCursorCalibrLevel->IsActive());
+}
+
+TEST_F(GraphsPanelTest, CalibrationLineAndTheParametersPanelKeepTheLevelInStep)
+{
+    TfrmAPFVarMainFrame params(nullptr, &P.Meter.Engine());
+    frmAPFVarMainFrame = &params;
+    G.ShowCalibrLevelCursor(true);
+
+    G.SetCalibrLevel(-12.3456);
+    double shown = 0.0;
+    ASSERT_TRUE(VariantToDouble(params.Grid()->Value("vge_Calibrate_Level"), shown));
+    EXPECT_NEAR(shown, -12.35, 1e-9);
+
+    Drag(*G.chartA, CanvasPoint(*G.chartA, P.GridX(300), -12.3456), CanvasPoint(*G.chartA, P.GridX(300), -40.0),
+         Qt::LeftButton);
+    ASSERT_TRUE(VariantToDouble(params.Grid()->Value("vge_Calibrate_Level"), shown));
+    EXPECT_NEAR(shown, G.chartCursorCalibrLevel->YValue(), 0.005);
+    EXPECT_NEAR(shown, -40.0, 0.5);
+    frmAPFVarMainFrame = nullptr;
 }
 
 TEST_F(GraphsPanelTest, ModesShowTheVerticalCursorsAndLeaveTheCalibrationLine)
