@@ -19,7 +19,8 @@ struct TPropertyRowStyle {
 };
 
 // A two-column property grid on QTreeView: captions on the left, values on the right, rows grouped
-// under category rows. Rows are found by their name, which is also their id in the item model.
+// under category rows. Rows are found by their name, which the item model also gives under
+// TPropertyGridModel::kNameRole, and which an open editor widget carries as its objectName.
 //
 // Signals:
 //  RowChanged   at every change the operator makes in a row's editor (each keystroke, a click on a

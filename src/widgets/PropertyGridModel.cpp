@@ -99,6 +99,8 @@ QVariant TPropertyGridModel::data(const QModelIndex& index, int role) const
     const TPropertyGridRow* row = RowOf(index);
     if (!row)
         return {};
+    if (role == kNameRole)
+        return row->Name();
     const bool valueCell = index.column() == kValueColumn;
     if (row->IsCategory()) {
         switch (role) {

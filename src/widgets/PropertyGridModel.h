@@ -15,6 +15,8 @@ class TPropertyGridModel : public QAbstractItemModel {
 public:
     static constexpr int kCaptionColumn = 0;
     static constexpr int kValueColumn = 1;
+    // The row's name, on both columns.
+    static constexpr int kNameRole = Qt::UserRole;
 
     explicit TPropertyGridModel(QObject* parent = nullptr);
     ~TPropertyGridModel() override;
