@@ -5,6 +5,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/MeasureOptions.h"
 #include "cli/MeasureRun.h"
+#include "cli/PicturesStep.h"
 
 namespace Vo::Cli {
 
@@ -24,6 +25,8 @@ int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
     TMeasureRun run(options, out, err, in);
+    if (!options.PlotFile.empty())
+        run.AddFinishingStep(MakePicturesStep(options.PlotFile));
     if (configure)
         configure(run);
     return run.Execute();

@@ -52,6 +52,19 @@ bool InRange(const std::string& option, double value, double min, double max, co
 
 } // namespace
 
+bool IsPictureSuffix(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos)
+        return false;
+    std::string suffix = fileName.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* known : {"pdf", "bmp", "png", "svg", "emf", "wmf"})
+        if (suffix == known)
+            return true;
+    return false;
+}
+
 std::vector<std::string> SplitModelList(const std::string& text)
 {
     std::vector<std::string> models;
@@ -175,6 +188,13 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
                 error = "--report needs a file name";
                 ok = false;
             }
+        } else if (name == "--plot") {
+            ok = value(options.PlotFile);
+            if (ok && !IsPictureSuffix(options.PlotFile)) {
+                error = "--plot needs a file name ending in .pdf, .png, .bmp, .svg, .emf or .wmf, not '" +
+                        options.PlotFile + "'";
+                ok = false;
+            }
         } else if (name == "--log") {
             ok = value(options.LogDir);
             if (ok && options.LogDir.empty()) {
@@ -240,6 +260,9 @@ std::string MeasureUsage()
            "Output\n"
            "  --report FILE     the text report of the last sweep: 1024 lines of frequency (Hz),\n"
            "                    level (dB) and phase (degrees), tab-separated\n"
+           "  --plot FILE       both graphs after the last sweep, as FILE with A (level) and P\n"
+           "                    (phase) before the suffix: x.pdf gives xA.pdf and xP.pdf; the\n"
+           "                    suffix picks the format: pdf, png, bmp, svg, emf or wmf\n"
            "  --log DIR         the day's log of every exchange with the instrument, in DIR\n"
            "  --quiet           print only the summary and errors\n"
            "  --help            this text\n"

@@ -21,6 +21,7 @@ struct TMeasureOptions {
     int Sweeps = 1;
     std::string ReportFile;
     std::string LogDir;
+    std::string PlotFile;            // both graphs, 'x.pdf' gives xA.pdf and xP.pdf
     bool Quiet = false;
 };
 
@@ -29,6 +30,9 @@ enum class TParseOutcome { Run, Help, Error };
 // Reads the arguments after the program name. Error leaves a one-line message in error.
 TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasureOptions& options,
                                   std::string& error);
+
+// The picture formats --plot knows by their suffix.
+bool IsPictureSuffix(const std::string& fileName);
 
 // Splits "through,lowpass:fc=30Meg,order=3" into model specs: a comma starts a new model only
 // where a model name follows it.

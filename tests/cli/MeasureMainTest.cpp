@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "FakeTickSource.h"
@@ -82,3 +83,24 @@ TEST(MeasureMain, ReportHas1024LinesOfThreeNumbers)
 }
 
 } // namespace
+
+TEST(MeasureMain, PlotWritesBothGraphsInTheFormatOfTheSuffix)
+{
+    ScratchFolder dir;
+    for (const char* suffix : {"png", "PDF"}) {
+        const std::string plot = (dir / (std::string("response.") + suffix)).string();
+        const Outcome outcome = RunMain({"--simulate", "lowpass", "--quiet", "--plot", plot});
+        ASSERT_EQ(outcome.exit, exOk) << outcome.err;
+        EXPECT_TRUE(std::filesystem::exists(dir / (std::string("responseA.") + suffix))) << suffix;
+        EXPECT_TRUE(std::filesystem::exists(dir / (std::string("responseP.") + suffix))) << suffix;
+    }
+}
+
+TEST(MeasureMain, PlotIntoAMissingFolderFailsAndSaysSo)
+{
+    ScratchFolder dir;
+    const Outcome outcome = RunMain({"--simulate", "--quiet", "--plot", (dir / "none" / "r.png").string()});
+    EXPECT_EQ(outcome.exit, exFailed);
+    EXPECT_NE(outcome.err.find("cannot write the pictures"), std::string::npos) << outcome.err;
+}
+

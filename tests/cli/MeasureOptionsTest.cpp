@@ -100,6 +100,9 @@ TEST(MeasureOptions, BadArgumentsSayWhatIsWrong)
         {{"--simulate", "lowpass:fc=-3"}, "--simulate: model lowpass: fc must be"},
         {{"--simulate", "through,lowpass,notch"}, "--simulate takes one model, or two"},
         {{"--pause"}, "--pause waits after a calibration"},
+        {{"--plot", "response.jpg"}, "--plot needs a file name ending in .pdf"},
+        {{"--plot", "response"}, "--plot needs a file name ending in .pdf"},
+        {{"--plot", "my.pictures/response"}, "--plot needs a file name ending in .pdf"},
     };
     for (const Case& c : cases) {
         TMeasureOptions options;
