@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <gtest/gtest.h>
 #include <QMouseEvent>
 #include <qwt_plot.h>
 
@@ -14,16 +15,8 @@
 #include "model/Kelvo.h"
 #include "model/KelvoAPFVar.h"
 
-inline void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tests_graphs";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-}
+// The test program's QApplication is made before the first test (QtTestEnvironment.cpp).
+inline void EnsureApplication() { ASSERT_NE(QApplication::instance(), nullptr); }
 
 // A generator on a recording link whose sweeps read back a result table made by the test.
 class TMeasuredEngine {
