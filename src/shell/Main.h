@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 #include "model/Kelvo.h"
@@ -11,8 +10,6 @@
 #include "shell/RunGuard.h"
 
 class QAction;
-class QActionGroup;
-class QDockWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;

@@ -1,3 +1,4 @@
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,6 +21,7 @@ void Print(std::FILE* stream, const QString& text)
 int main(int argc, char* argv[])
 {
     TTarvenApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarven")));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const TCommandLine line = TCommandLine::Parse(arguments);
