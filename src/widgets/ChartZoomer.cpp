@@ -22,9 +22,10 @@ void TChartZoomer::SetModifiers(Qt::KeyboardModifiers modifiers)
     setMousePattern(QwtEventPattern::MouseSelect1, Qt::LeftButton, modifiers);
 }
 
-TChartZoomer::TAxisState TChartZoomer::Capture(int axis) const
+TChartZoomer::TAxisState TChartZoomer::Capture(int axis)
 {
-    const QwtPlot* chart = plot();
+    QwtPlot* chart = plot();
+    chart->updateAxes(); // a range just set from code shows in the scale only after this
     const QwtInterval span = chart->axisInterval(axis);
     return {chart->axisAutoScale(axis), span.minValue(), span.maxValue()};
 }

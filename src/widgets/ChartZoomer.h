@@ -41,7 +41,7 @@ private:
         double Min = 0.0;
         double Max = 0.0;
     };
-    TAxisState Capture(int axis) const;
+    TAxisState Capture(int axis);
     void Restore(int axis, const TAxisState& state);
     void ZoomTo(const QRect& pixels);
 
