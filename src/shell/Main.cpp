@@ -712,6 +712,9 @@ void TfrmMain::barBtn_ExitClick()
 
 void TfrmMain::UpdateChannels()
 {
+    // F5 again while the apply pass waits must not start a second pass in the middle of it.
+    if (FRun.IsRunning())
+        return;
     const TRunGuard::TScope run(FRun);
     for (TfrmChannelFrame* frame : {FFrameChA, FFrameChB}) {
         if (frame) {
