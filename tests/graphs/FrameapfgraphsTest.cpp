@@ -360,6 +360,21 @@ TEST_F(GraphsPanelTest, SavedBitmapHasTheChartsSizeAndPdfIsOnePage)
               1);
 }
 
+TEST_F(GraphsPanelTest, MetafileFormatsWriteTheirRecords)
+{
+    P.MeasureAndShow();
+    QTemporaryDir dir;
+    const std::pair<int, QByteArray> cases[] = {{3, QByteArray("\xD7\xCD\xC6\x9A", 4)}, {4, QByteArray("\x01\0\0\0", 4)}};
+    for (const auto& [format, magic] : cases) {
+        const QString path = dir.filePath(QString("g%1").arg(format));
+        G.SaveGraph(1, path, format);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << format;
+        EXPECT_EQ(file.read(4), magic) << format;
+        EXPECT_GT(file.size(), 1000) << format;
+    }
+}
+
 TEST_F(GraphsPanelTest, OtherFormatsWriteNothingAndAnUnwritablePathRaises)
 {
     QTemporaryDir dir;
@@ -369,7 +384,7 @@ TEST_F(GraphsPanelTest, OtherFormatsWriteNothingAndAnUnwritablePathRaises)
         EXPECT_FALSE(QFile::exists(path)) << format;
     }
     const QString unwritable = dir.filePath("no/such/folder/a.bmp");
-    for (int format : {1, 2})
+    for (int format : {1, 2, 3, 4})
         EXPECT_THROW(G.SaveGraph(0, unwritable, format), std::runtime_error) << format;
 }
 
