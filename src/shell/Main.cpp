@@ -105,11 +105,7 @@ void TfrmMain::BuildSite()
     dxDockSiteMain->setObjectName(QStringLiteral("dxDockSiteMain"));
     dxDockSiteMain->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
                                    QMainWindow::AllowTabbedDocks);
-    FEmptySite = new QWidget(dxDockSiteMain);
-    FEmptySite->setObjectName(QStringLiteral("dxDockSiteClient"));
-    FEmptySite->setBackgroundRole(QPalette::Dark); // the application's work space
-    FEmptySite->setAutoFillBackground(true);
-    dxDockSiteMain->setCentralWidget(FEmptySite);
+    ShowEmptySite();
     column->addWidget(dxDockSiteMain, 1);
 
     statBarGen = new QStatusBar(client);
@@ -119,6 +115,16 @@ void TfrmMain::BuildSite()
     column->addWidget(statBarGen);
     column->addWidget(statBarAPFVar);
     setCentralWidget(client);
+}
+
+void TfrmMain::ShowEmptySite()
+{
+    // The centre of the site when no panel fills it: the application's work space.
+    FEmptySite = new QWidget(dxDockSiteMain);
+    FEmptySite->setObjectName(QStringLiteral("dxDockSiteClient"));
+    FEmptySite->setBackgroundRole(QPalette::Dark);
+    FEmptySite->setAutoFillBackground(true);
+    dxDockSiteMain->setCentralWidget(FEmptySite);
 }
 
 void TfrmMain::BuildStatusBars()
@@ -504,10 +510,7 @@ void TfrmMain::FreeDockPanel(QWidget*& field)
         return;
     if (field == dxDockSiteMain->centralWidget()) {
         dxDockSiteMain->takeCentralWidget();
-        dxDockSiteMain->setCentralWidget(FEmptySite = new QWidget(dxDockSiteMain));
-        FEmptySite->setObjectName(QStringLiteral("dxDockSiteClient"));
-        FEmptySite->setBackgroundRole(QPalette::Dark);
-        FEmptySite->setAutoFillBackground(true);
+        ShowEmptySite();
     } else if (auto* dock = qobject_cast<QDockWidget*>(field)) {
         dxDockSiteMain->removeDockWidget(dock);
     }

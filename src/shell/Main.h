@@ -69,6 +69,7 @@ protected:
 private:
     // construction
     void BuildSite();
+    void ShowEmptySite();
     void BuildMenus();
     QMenu* BuildSimulatorMenu();
     void BuildStatusBars();
