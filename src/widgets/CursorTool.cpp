@@ -130,10 +130,7 @@ bool TCursorTool::eventFilter(QObject* watched, QEvent* event)
 
 bool TCursorTool::MousePress(const QMouseEvent* event)
 {
-    if (!FDraggable || !IsActive() || event->button() != Qt::LeftButton)
-        return false;
-    const double lineY = FChart->transform(QwtPlot::yLeft, FY);
-    if (std::fabs(lineY - event->pos().y()) > kGrabDistance)
+    if (!FDraggable || !IsActive() || event->button() != Qt::LeftButton || !IsNearLine(event->pos()))
         return false;
     FDragging = true;
     FChart->canvas()->setCursor(Qt::SizeVerCursor);
@@ -146,6 +143,17 @@ bool TCursorTool::MouseMove(const QMouseEvent* event)
         MoveToPixel(event->pos());
         return true;
     }
+    if (FDraggable) {
+        // Show where the line can be taken hold of.
+        const bool near = IsActive() && IsNearLine(event->pos());
+        if (near != FHovering) {
+            FHovering = near;
+            if (near)
+                FChart->canvas()->setCursor(Qt::SizeVerCursor);
+            else
+                FChart->canvas()->unsetCursor();
+        }
+    }
     if (FFollowMouse)
         MoveToPixel(event->pos());
     return false;
@@ -156,6 +164,18 @@ bool TCursorTool::MouseRelease()
     if (!FDragging)
         return false;
     FDragging = false;
-    FChart->canvas()->unsetCursor();
+    FHovering = true; // the pointer is still on the line
     return true;
+}
+
+bool TCursorTool::IsNearLine(const QPoint& pos) const
+{
+    return std::fabs(FChart->transform(QwtPlot::yLeft, FY) - pos.y()) <= kGrabDistance;
+}
+
+void TCursorTool::SetDraggable(bool on)
+{
+    FDraggable = on;
+    if (on)
+        FChart->canvas()->setMouseTracking(true); // hover feedback needs moves without a button
 }

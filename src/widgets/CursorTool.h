@@ -45,7 +45,7 @@ public:
     bool FollowMouse() const { return FFollowMouse; }
     void SetFollowMouse(bool on) { FFollowMouse = on; }
     // Horizontal cursors: whether the operator can drag the line.
-    void SetDraggable(bool on) { FDraggable = on; }
+    void SetDraggable(bool on);
     bool IsDragging() const { return FDragging; }
 
 signals:
@@ -61,6 +61,7 @@ private:
     bool MousePress(const QMouseEvent* event);
     bool MouseMove(const QMouseEvent* event);
     bool MouseRelease();
+    bool IsNearLine(const QPoint& pos) const;
     void Place();
 
     QwtPlot* FChart;
@@ -72,4 +73,5 @@ private:
     bool FFollowMouse = false;
     bool FDraggable = false;
     bool FDragging = false;
+    bool FHovering = false;
 };

@@ -289,6 +289,10 @@ TEST_F(GraphsPanelTest, CalibrationLineIsDraggedWithoutZoomingAndSetFromCode)
 
     const QPoint line = CanvasPoint(*G.chartA, P.GridX(300), -6.0);
     const QPoint target = CanvasPoint(*G.chartA, P.GridX(500), -30.0);
+    SendMouse(*G.chartA, QEvent::MouseMove, line + QPoint(0, 20), Qt::NoButton);
+    EXPECT_NE(G.chartA->canvas()->cursor().shape(), Qt::SizeVerCursor);
+    SendMouse(*G.chartA, QEvent::MouseMove, line, Qt::NoButton);
+    EXPECT_EQ(G.chartA->canvas()->cursor().shape(), Qt::SizeVerCursor); // the line can be taken
     Drag(*G.chartA, line, target, Qt::LeftButton);
 
     const double perPixel = 65.0 / G.chartA->canvas()->height();
