@@ -1,10 +1,12 @@
 #include "ShellFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QTextBrowser>
+#include <QtTest>
 
 #include "link/FTD2xxDev.h"
 #include "shell/HelpWindow.h"
@@ -176,6 +178,31 @@ TEST_F(WindowLifeTest, AModeSwitchDuringAMeasurementRebuildsAfterIt)
     ProcessEvents();
     EXPECT_EQ(FWindow->findChild<QWidget*>("frmAPFGraphsFrame"), nullptr);
     EXPECT_NE(FWindow->findChild<QWidget*>("Канал A"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// F5 belongs to "Обновить" in the generator layout and to "Измерить АФЧХ" in the
+// frequency-response one; only the bar on show answers it.
+TEST_F(WindowLifeTest, F5AnswersTheCommandOfTheLayoutOnShow)
+{
+    MakeWindow();
+    Connect();
+    QApplication::setActiveWindow(FWindow.get());
+    ASSERT_EQ(QApplication::activeWindow(), FWindow.get());
+
+    QTest::keyClick(FWindow.get(), Qt::Key_F5);
+    EXPECT_EQ(FSim->SweepCount(), 1u);
+
+    Action("barBtn_Mode_Gen")->setEnabled(true);
+    Action("barBtn_Mode_Gen")->trigger();
+    ProcessEvents();
+    FSim->ClearHistory();
+    QTest::keyClick(FWindow.get(), Qt::Key_F5);
+    EXPECT_EQ(FSim->SweepCount(), 1u);
+    EXPECT_EQ(FSim->Opcodes(), std::vector<std::uint8_t>{0xF0}); // the apply pass, channels closed
 }
 
 } // namespace
