@@ -326,3 +326,21 @@ TEST_F(MeasurementCommandsTest, AReportThatCannotBeWrittenIsReportedInAnErrorBox
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MeasurementCommandsTest, APictureThatCannotBeWrittenGoesToTheErrorBoxAndTheWindowGoesOn)
+{
+    std::vector<QString> boxes;
+    TestApplication().SetErrorBox([&](const QString& text) { boxes.push_back(text); });
+    FDialogs->Answers = {{true, FDir.filePath("missing/level.bmp"), 1}};
+
+    Action("barBtn_APFGraphs_SaveA")->trigger();
+
+    TestApplication().SetErrorBox(nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    Action("barBtn_APFVar_Measure")->trigger();
+    EXPECT_EQ(FSim->SweepCount(), 1u);
+}
+
+} // namespace
