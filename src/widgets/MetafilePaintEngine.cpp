@@ -213,7 +213,8 @@ void TMetafilePaintEngine::drawPath(const QPainterPath& path)
     });
     if (brush.isVisible() || allClosed) {
         QVector<QPolygonF> polygons(subpaths.begin(), subpaths.end());
-        if (brush.isVisible() && path.fillRule() == Qt::OddEvenFill && polygons.size() > 1)
+        // The nesting test is quadratic; paths of that many outlines are not frames.
+        if (brush.isVisible() && path.fillRule() == Qt::OddEvenFill && polygons.size() > 1 && polygons.size() <= 256)
             AlternateOrientation(polygons);
         recordPolygons(polygons, path.fillRule(), allClosed ? pen : TMetafilePen{}, brush);
         if (allClosed || !pen.isVisible())
