@@ -18,6 +18,11 @@ TFTStatus TSimDriver::Open(int deviceIndex, TFTHandle* handle)
     if (!handle)
         return ftInvalidParameter;
     *handle = nullptr;
+    ++FOpenAttempts;
+    if (FOpensToFail > 0) {
+        --FOpensToFail;
+        return ftDeviceNotFound;
+    }
     if (!FPresent || deviceIndex != 0)
         return ftDeviceNotFound;
     if (FOpen)
@@ -85,6 +90,10 @@ TFTStatus TSimDriver::Read(TFTHandle handle, void* buffer, std::uint32_t count, 
         return ftInvalidHandle;
     if (!buffer && count > 0)
         return ftInvalidParameter;
+    if (FIoFault == TIoFault::Fail)
+        return ftIoError;
+    if (FIoFault == TIoFault::Short)
+        return ftOk;
     // results are ready at once, so a short read means the instrument has nothing more to say
     const std::size_t n = count > 0 ? FInstrument->Transmit(static_cast<std::uint8_t*>(buffer), count) : 0;
     if (got)
@@ -100,6 +109,10 @@ TFTStatus TSimDriver::Write(TFTHandle handle, const void* data, std::uint32_t co
         return ftInvalidHandle;
     if (!data && count > 0)
         return ftInvalidParameter;
+    if (FIoFault == TIoFault::Fail)
+        return ftIoError;
+    if (FIoFault == TIoFault::Short)
+        return ftOk;
     if (count > 0)
         FInstrument->Receive(static_cast<const std::uint8_t*>(data), count);
     if (written)
@@ -111,6 +124,8 @@ TFTStatus TSimDriver::Purge(TFTHandle handle, std::uint32_t mask)
 {
     if (!IsOurHandle(handle))
         return ftInvalidHandle;
+    if (FIoFault == TIoFault::Fail)
+        return ftIoError;
     if (mask & ftPurgeRx)
         FInstrument->PurgeOutput();
     return ftOk;
@@ -122,6 +137,12 @@ TFTStatus TSimDriver::GetQueueStatus(TFTHandle handle, std::uint32_t* count)
         return ftInvalidHandle;
     if (!count)
         return ftInvalidParameter;
+    if (FIoFault == TIoFault::Fail)
+        return ftIoError;
+    if (FIoFault == TIoFault::Short) {
+        *count = 0;
+        return ftOk;
+    }
     *count = static_cast<std::uint32_t>(FInstrument->PendingOutput());
     return ftOk;
 }

@@ -9,9 +9,16 @@ namespace Vo::Sim {
 
 // The USB bridge driver whose one device is the simulated instrument. Writes go to the
 // instrument; reads take what it has to send, and a read of more bytes than are waiting returns
-// those that are there.
+// those that are there. Tests can make it misbehave as real bridges do.
 class TSimDriver final : public Link::IFTDriver {
 public:
+    // How reads and writes on an open handle go.
+    enum class TIoFault {
+        None,
+        Fail,  // the driver reports an I/O error, as once the cable is pulled
+        Short, // the call succeeds but moves nothing, as when a timeout runs out
+    };
+
     static constexpr const char* kDescription = "Kelvo simulator";
     static constexpr const char* kSerialNumber = "KVSIM0001";
     static constexpr std::uint32_t kDeviceType = 5;          // a full-speed UART bridge
@@ -26,6 +33,13 @@ public:
     TSimInstrument& Instrument() { return *FInstrument; }
     // An absent device is not listed, so opening it fails as with no bridge plugged in.
     void SetPresent(bool present) { FPresent = present; }
+    // Reads, writes, purges and queue queries; closing the handle still succeeds, as it must for
+    // the host to let go of a device that has gone.
+    void SetIoFault(TIoFault fault) { FIoFault = fault; }
+    TIoFault IoFault() const { return FIoFault; }
+    // The next count opens fail as with no device, then opening works again.
+    void FailNextOpens(unsigned count) { FOpensToFail = count; }
+    unsigned OpenAttempts() const { return FOpenAttempts; }
     bool IsOpen() const { return FOpen; }
 
     Link::TFTStatus Open(int deviceIndex, Link::TFTHandle* handle) override;
@@ -52,6 +66,9 @@ private:
     TSimInstrument* FInstrument;
     bool FPresent = true;
     bool FOpen = false;
+    TIoFault FIoFault = TIoFault::None;
+    unsigned FOpensToFail = 0;
+    unsigned FOpenAttempts = 0;
 };
 
 } // namespace Vo::Sim

@@ -106,3 +106,82 @@ TEST(SimDriver, DrivesAnInstrumentTheCallerKeeps)
 }
 
 } // namespace
+
+namespace {
+
+// What the transport makes of each way a gone device answers: the calls report it, nothing
+// reaches the instrument, and the handle can still be let go of.
+TEST(SimDriver, ReadsAndWritesOfAGoneDeviceFailOrComeShortAndItStillCloses)
+{
+    struct Case {
+        TSimDriver::TIoFault Fault;
+        int WriteResult;
+        int ReadResult;
+        int PurgeResult;
+        int QueueResult;
+    };
+    const Case cases[] = {
+        {TSimDriver::TIoFault::Fail, lrWriteFailed, lrReadFailed, lrPurgeFailed, lrSetupFailed},
+        {TSimDriver::TIoFault::Short, lrCountMismatch, lrCountMismatch, lrOk, lrOk},
+    };
+    const std::uint8_t reset[] = {0xF0, 0, 0, 0, 0, 0};
+    for (const Case& c : cases) {
+        TSimDriver driver;
+        TFTD2xxDev link(driver);
+        ASSERT_EQ(link.Connect(), lrOk);
+        const std::uint8_t start[] = {0xAF, 0, 0, 0, 0, 0};
+        ASSERT_EQ(link.Write(start, 6, nullptr, 0), lrOk); // something would be waiting to be read
+
+        driver.SetIoFault(c.Fault);
+        std::uint32_t moved = 99;
+        EXPECT_EQ(link.Write(reset, 6, &moved, 0), c.WriteResult);
+        EXPECT_EQ(moved, 0u);
+        std::uint8_t buffer[16] = {};
+        moved = 99;
+        EXPECT_EQ(link.Read(buffer, sizeof buffer, &moved), c.ReadResult);
+        if (c.ReadResult != lrReadFailed) {
+            EXPECT_EQ(moved, 0u);
+        }
+        char byte = 0;
+        EXPECT_NE(link.ReadByte(byte), lrOk);
+        EXPECT_EQ(link.PurgeRx(), c.PurgeResult);
+        std::uint32_t waiting = 99;
+        EXPECT_EQ(link.GetRxQueueCount(&waiting, true), c.QueueResult);
+        if (c.QueueResult == lrOk) {
+            EXPECT_EQ(waiting, 0u);
+        }
+        EXPECT_EQ(driver.Instrument().Opcodes(), std::vector<std::uint8_t>{0xAF});
+
+        EXPECT_EQ(link.Disconnect(), lrOk);
+        EXPECT_FALSE(link.IsConnected());
+        EXPECT_FALSE(driver.IsOpen());
+
+        // plugged in again: the next connection carries data
+        driver.SetIoFault(TSimDriver::TIoFault::None);
+        ASSERT_EQ(link.Connect(), lrOk);
+        EXPECT_EQ(link.Write(reset, 6, nullptr, 0), lrOk);
+        EXPECT_EQ(driver.Instrument().Opcodes(), (std::vector<std::uint8_t>{0xAF, 0xF0}));
+    }
+}
+
+TEST(SimDriver, OpensFailAsManyTimesAsToldThenSucceed)
+{
+    TSimDriver driver;
+    TFTD2xxDev link(driver);
+    driver.FailNextOpens(2);
+    EXPECT_EQ(link.Connect(), lrOpenFailed);
+    EXPECT_EQ(link.Connect(), lrOpenFailed);
+    EXPECT_EQ(link.GetLastStatus(), ftDeviceNotFound);
+    EXPECT_FALSE(driver.IsOpen());
+    EXPECT_EQ(link.Connect(), lrOk);
+    EXPECT_EQ(driver.OpenAttempts(), 3u);
+
+    // an absent device stays absent whatever is left of the count
+    link.Disconnect();
+    driver.SetPresent(false);
+    EXPECT_EQ(link.Connect(), lrOpenFailed);
+    driver.SetPresent(true);
+    EXPECT_EQ(link.Connect(), lrOk);
+}
+
+} // namespace
