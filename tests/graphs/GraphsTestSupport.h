@@ -11,12 +11,11 @@
 #include <qwt_plot.h>
 
 #include "FakeTickSource.h"
+#include "TestApplication.h"
 #include "RecordingLink.h"
 #include "model/Kelvo.h"
 #include "model/KelvoAPFVar.h"
 
-// The test program's QApplication is made before the first test (QtTestEnvironment.cpp).
-inline void EnsureApplication() { ASSERT_NE(QApplication::instance(), nullptr); }
 
 // A generator on a recording link whose sweeps read back a result table made by the test.
 class TMeasuredEngine {

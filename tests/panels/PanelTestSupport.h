@@ -6,11 +6,9 @@
 #include <QTest>
 
 
+#include "TestApplication.h"
 #include "widgets/PropertyGrid.h"
 
-// The one application object of the test program, made on first use and ended after the last
-// test, before the program's static objects go: ending it among them crashes on the way out.
-void EnsureApplication();
 
 // Opens the row's editor and types the text over its contents, as the operator does; the edit
 // stays open and unposted.

@@ -2,40 +2,19 @@
 
 #include <QCoreApplication>
 
+#include "TestApplication.h"
+
 namespace {
 
-// The application lives from before the first test to after the last, and goes before the
-// program's static objects do.
-class ApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { TestApplication(); }
-    void TearDown() override { FApp.reset(); }
-
-    TTarvenApplication& App()
-    {
-        if (!FApp) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            FApp = std::make_unique<TTarvenApplication>(FArgc, FArgv);
-        }
-        return *FApp;
-    }
-
-private:
-    int FArgc = 1;
-    char FName[12] = "tests_shell";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<TTarvenApplication> FApp;
-};
-
-ApplicationEnvironment* const Environment =
-    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+[[maybe_unused]] const bool kTarvenApplication = SetApplicationFactory([](int& argc, char** argv) -> std::unique_ptr<QApplication> {
+    return std::make_unique<TTarvenApplication>(argc, argv);
+});
 
 } // namespace
 
 TTarvenApplication& TestApplication()
 {
-    return Environment->App();
+    return static_cast<TTarvenApplication&>(EnsureApplication());
 }
 
 void MainWindowTest::SetUp()

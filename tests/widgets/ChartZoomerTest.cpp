@@ -6,19 +6,10 @@
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
+#include "TestApplication.h"
 #include "widgets/ChartZoomer.h"
 
 namespace {
-
-void EnsureQApplication()
-{
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tests_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives as long as the test program
-    }
-}
 
 void Send(QWidget* canvas, QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers modifiers)
 {
@@ -38,7 +29,7 @@ class ChartZoomerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureQApplication();
+        EnsureApplication();
         Chart.setAxisScale(QwtPlot::xBottom, 0.0, 100.0);
         Chart.setAxisAutoScale(QwtPlot::yLeft, true);
         Chart.resize(400, 300);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "TestApplication.h"
 #include <QByteArray>
 #include <QFile>
 #include <QPen>
@@ -30,36 +32,6 @@
 #include "widgets/PlotMetafile.h"
 
 namespace metafile_test {
-
-// Owns the application for the whole test program and takes it down before the program exits:
-// Qt crashes when its application is destroyed by a static destructor.
-class TApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { Ensure(); }
-    void TearDown() override { FApplication.reset(); }
-
-    void Ensure()
-    {
-        if (QApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "tests_widgets";
-        static char* argv[] = {name, nullptr};
-        FApplication = std::make_unique<QApplication>(argc, argv);
-    }
-
-private:
-    std::unique_ptr<QApplication> FApplication;
-};
-
-// Google Test owns the environment once it is added.
-inline TApplicationEnvironment* const ApplicationEnvironment = static_cast<TApplicationEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment));
-
-inline void EnsureApplication()
-{
-    ApplicationEnvironment->Ensure();
-}
 
 constexpr int PlotWidth = 640;
 constexpr int PlotHeight = 400;

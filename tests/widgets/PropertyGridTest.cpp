@@ -8,37 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "TestApplication.h"
 #include "common/DecimalSeparator.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
 
-std::unique_ptr<QApplication>& Application()
-{
-    static std::unique_ptr<QApplication> app;
-    return app;
-}
-
-// Ends the application after the last test, before the program's static objects go: ending it
-// among them crashes on the way out.
-class TApplicationEnvironment final : public ::testing::Environment {
-public:
-    void TearDown() override { Application().reset(); }
-};
-
-// gtest owns the environments it is given
-[[maybe_unused]] ::testing::Environment* const kApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
-
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "tests_widgets";
-    static char* argv[] = {name, nullptr};
-    Application() = std::make_unique<QApplication>(argc, argv);
-}
 
 // What a handler saw when the commit signal came.
 struct TCommitSeen {
