@@ -30,83 +30,87 @@ std::string Eng(double value, const char* unit = "")
                  : FormatEngText(value, "%g %s", "%g");
 }
 
+// The set-up's cables, which stay in place when a device is inserted: every model has them, so
+// a device inserted after a calibration on "through" shows its own response.
+struct TCable {
+    explicit TCable(const TParams& p) : Loss(p.at("loss")), DelaySeconds(p.at("delay")) {}
+    TComplex At(double hz) const { return std::pow(10.0, -Loss / 20.0) * Delay(hz, DelaySeconds); }
+    std::string Text() const { return "loss=" + FormatPlainText(Loss, "%g") + " dB, delay=" + Eng(DelaySeconds, "s"); }
+
+    double Loss;
+    double DelaySeconds;
+};
+
 class TThrough final : public TDutModel {
 public:
-    explicit TThrough(const TParams& p) : FLoss(p.at("loss")), FDelay(p.at("delay")) {}
-    TComplex Response(double hz) const override { return std::pow(10.0, -FLoss / 20.0) * Delay(hz, FDelay); }
-    std::string Describe() const override
-    {
-        return "through: loss=" + FormatPlainText(FLoss, "%g") + " dB, delay=" + Eng(FDelay, "s");
-    }
+    explicit TThrough(const TParams& p) : FCable(p) {}
+    TComplex Response(double hz) const override { return FCable.At(hz); }
+    std::string Describe() const override { return "through: " + FCable.Text(); }
 
 private:
-    double FLoss;
-    double FDelay;
+    TCable FCable;
 };
 
 // Butterworth low-pass: every pole on the unit circle of the normalised frequency.
 class TLowpass final : public TDutModel {
 public:
-    explicit TLowpass(const TParams& p) : FCutoff(p.at("fc")), FOrder(int(p.at("order"))), FDelay(p.at("delay")) {}
+    explicit TLowpass(const TParams& p) : FCutoff(p.at("fc")), FOrder(int(p.at("order"))), FCable(p) {}
     TComplex Response(double hz) const override
     {
         const TComplex s(0.0, hz / FCutoff);
         TComplex denominator(1.0, 0.0);
         for (int k = 1; k <= FOrder; ++k)
             denominator *= s - std::polar(1.0, kPi * (2 * k + FOrder - 1) / (2.0 * FOrder));
-        return Delay(hz, FDelay) / denominator;
+        return FCable.At(hz) / denominator;
     }
     std::string Describe() const override
     {
-        return "lowpass: fc=" + Eng(FCutoff, "Hz") + ", order=" + std::to_string(FOrder) + ", delay=" + Eng(FDelay, "s");
+        return "lowpass: fc=" + Eng(FCutoff, "Hz") + ", order=" + std::to_string(FOrder) + ", " + FCable.Text();
     }
 
 private:
     double FCutoff;
     int FOrder;
-    double FDelay;
+    TCable FCable;
 };
 
 // Second-order resonator; the band-pass and the notch differ only in the numerator.
 class TResonator final : public TDutModel {
 public:
-    TResonator(const TParams& p, bool notch)
-        : FCentre(p.at("f0")), FQ(p.at("q")), FDelay(p.at("delay")), FNotch(notch)
-    {
-    }
+    TResonator(const TParams& p, bool notch) : FCentre(p.at("f0")), FQ(p.at("q")), FCable(p), FNotch(notch) {}
     TComplex Response(double hz) const override
     {
         const TComplex s(0.0, hz / FCentre);
         const TComplex denominator = s * s + s / FQ + 1.0;
         const TComplex numerator = FNotch ? s * s + 1.0 : s / FQ;
-        return Delay(hz, FDelay) * numerator / denominator;
+        return FCable.At(hz) * numerator / denominator;
     }
     std::string Describe() const override
     {
-        return std::string(FNotch ? "notch" : "bandpass") + ": f0=" + Eng(FCentre, "Hz") + ", q=" + Eng(FQ) +
-               ", delay=" + Eng(FDelay, "s");
+        return std::string(FNotch ? "notch" : "bandpass") + ": f0=" + Eng(FCentre, "Hz") + ", q=" + Eng(FQ) + ", " +
+               FCable.Text();
     }
 
 private:
     double FCentre;
     double FQ;
-    double FDelay;
+    TCable FCable;
     bool FNotch;
 };
 
 // Nothing connected: only a little capacitive coupling, far below the meter's floor.
 class TOpen final : public TDutModel {
 public:
-    explicit TOpen(const TParams& p) : FDelay(p.at("delay")) {}
+    explicit TOpen(const TParams& p) : FCable(p) {}
     TComplex Response(double hz) const override
     {
         constexpr double kCouplingAt100MHz = 3.0e-5; // about -90 dB
-        return TComplex(0.0, kCouplingAt100MHz * hz / 100e6) * Delay(hz, FDelay);
+        return TComplex(0.0, kCouplingAt100MHz * hz / 100e6) * FCable.At(hz);
     }
-    std::string Describe() const override { return "open: delay=" + Eng(FDelay, "s"); }
+    std::string Describe() const override { return "open: " + FCable.Text(); }
 
 private:
-    double FDelay;
+    TCable FCable;
 };
 
 struct TParamRule {
@@ -124,28 +128,30 @@ struct TModelKind {
     std::function<std::unique_ptr<TDutModel>(const TParams&)> Make;
 };
 
-const TParamRule kDelay{"delay", 0.0, 0.0, 1e-3, false, "delay in seconds"};
+// The cables' parameters, which every model has.
+const TParamRule kLoss{"loss", 0.2, 0.0, 100.0, false, "cable loss in dB"};
+const TParamRule kDelay{"delay", 5e-9, 0.0, 1e-3, false, "cable delay in seconds"};
 
 const std::vector<TModelKind>& Kinds()
 {
     static const std::vector<TModelKind> kinds = {
         {"through",
-         {{"loss", 0.2, 0.0, 100.0, false, "loss in dB"}, {"delay", 5e-9, 0.0, 1e-3, false, "delay in seconds"}},
+         {kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TThrough>(p); }},
         {"lowpass",
          {{"fc", 30e6, 1.0, 1e10, false, "cut-off frequency in Hz"},
           {"order", 3, 1, 12, true, "filter order"},
-          kDelay},
+          kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TLowpass>(p); }},
         {"bandpass",
          {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
-          kDelay},
+          kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TResonator>(p, false); }},
         {"notch",
          {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
-          kDelay},
+          kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TResonator>(p, true); }},
-        {"open", {kDelay}, [](const TParams& p) { return std::make_unique<TOpen>(p); }},
+        {"open", {kLoss, kDelay}, [](const TParams& p) { return std::make_unique<TOpen>(p); }},
     };
     return kinds;
 }

@@ -14,7 +14,7 @@ class TDutModel {
 public:
     virtual ~TDutModel() = default;
     virtual std::complex<double> Response(double hz) const = 0;
-    // Name and parameters in use, e.g. "lowpass: fc=30 MHz, order=3, delay=0 ns".
+    // Name and parameters in use, e.g. "lowpass: fc=30 MHz, order=3, loss=0.2 dB, delay=5 ns".
     virtual std::string Describe() const = 0;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <complex>
+
 #include <cmath>
 
 #include "sim/DutModel.h"
@@ -18,6 +20,13 @@ std::unique_ptr<Vo::Sim::TDutModel> Make(const std::string& spec)
     auto model = MakeDutModel(spec, &error);
     EXPECT_TRUE(model) << spec << ": " << error;
     return model;
+}
+
+// What the operator sees of a device after calibrating on the default cable: the cables stay in
+// place when the device is inserted, so only the device's own response is left.
+std::complex<double> Own(const std::string& spec, double hz)
+{
+    return Make(spec)->Response(hz) / Make("through")->Response(hz);
 }
 
 TEST(DutModel, NamesAreTheFiveModels)
@@ -51,27 +60,28 @@ TEST(DutModel, LowpassIsThreeDecibelsDownAtItsCutOffAndFallsWithItsOrder)
 {
     struct Case { int order; double dbAtTwiceFc; };
     for (const Case c : {Case{1, -6.99}, Case{3, -18.13}, Case{5, -30.11}}) {
-        const auto model = Make("lowpass:fc=30Meg,order=" + std::to_string(c.order));
-        EXPECT_NEAR(Db(model->Response(1e3)), 0.0, 1e-6) << c.order;
-        EXPECT_NEAR(Db(model->Response(30e6)), -3.0103, 1e-3) << c.order;
-        EXPECT_NEAR(Db(model->Response(60e6)), c.dbAtTwiceFc, 0.01) << c.order;
+        const std::string spec = "lowpass:fc=30Meg,order=" + std::to_string(c.order);
+        EXPECT_NEAR(Db(Own(spec, 1e3)), 0.0, 1e-6) << c.order;
+        EXPECT_NEAR(Db(Own(spec, 30e6)), -3.0103, 1e-3) << c.order;
+        EXPECT_NEAR(Db(Own(spec, 60e6)), c.dbAtTwiceFc, 0.01) << c.order;
+        EXPECT_NEAR(std::arg(Own(spec, 1e3)), 0.0, 1e-3) << "no delay of its own";
     }
 }
 
 TEST(DutModel, BandpassPeaksAndNotchNullsAtTheCentre)
 {
-    const auto bandpass = Make("bandpass:f0=50Meg,q=5");
-    EXPECT_NEAR(Db(bandpass->Response(50e6)), 0.0, 1e-9);
-    EXPECT_NEAR(std::arg(bandpass->Response(50e6)), 0.0, 1e-9);
+    const std::string bandpass = "bandpass:f0=50Meg,q=5";
+    EXPECT_NEAR(Db(Own(bandpass, 50e6)), 0.0, 1e-9);
+    EXPECT_NEAR(std::arg(Own(bandpass, 50e6)), 0.0, 1e-9);
     // half-power points of a second-order resonator: f0·(√(1 + 1/4Q²) ± 1/2Q)
     const double root = std::sqrt(1.0 + 1.0 / 100.0);
-    EXPECT_NEAR(Db(bandpass->Response(50e6 * (root + 0.1))), -3.0103, 1e-3);
-    EXPECT_NEAR(Db(bandpass->Response(50e6 * (root - 0.1))), -3.0103, 1e-3);
+    EXPECT_NEAR(Db(Own(bandpass, 50e6 * (root + 0.1))), -3.0103, 1e-3);
+    EXPECT_NEAR(Db(Own(bandpass, 50e6 * (root - 0.1))), -3.0103, 1e-3);
 
-    const auto notch = Make("notch:f0=50Meg,q=5");
-    EXPECT_LT(Db(notch->Response(50e6)), -200.0);
-    EXPECT_NEAR(Db(notch->Response(1e6)), 0.0, 0.01);
-    EXPECT_NEAR(Db(notch->Response(50e6 * (root + 0.1))), -3.0103, 1e-3);
+    const std::string notch = "notch:f0=50Meg,q=5";
+    EXPECT_LT(Db(Own(notch, 50e6)), -200.0);
+    EXPECT_NEAR(Db(Own(notch, 1e6)), 0.0, 0.01);
+    EXPECT_NEAR(Db(Own(notch, 50e6 * (root + 0.1))), -3.0103, 1e-3);
 }
 
 TEST(DutModel, OpenIsBelowTheMeterFloor)
@@ -83,10 +93,11 @@ TEST(DutModel, OpenIsBelowTheMeterFloor)
 
 TEST(DutModel, ParametersTakeEngineeringNotationAndADecimalComma)
 {
-    EXPECT_NEAR(Db(Make("Lowpass : FC = 30 Meg , order=3")->Response(30e6)), -3.0103, 1e-3);
+    EXPECT_NEAR(Db(Own("Lowpass : FC = 30 Meg , order=3", 30e6)), -3.0103, 1e-3);
+    EXPECT_NEAR(Db(Make("lowpass:fc=30Meg,loss=0")->Response(30e6)), -3.0103, 1e-3);
     EXPECT_NEAR(Db(Make("through:loss=0,5")->Response(1e6)), -0.5, 1e-9);
     EXPECT_NEAR(Db(Make("through:loss=1,5,delay=1n")->Response(1e6)), -1.5, 1e-9);
-    EXPECT_EQ(Make("lowpass:fc=30Meg,order=2")->Describe(), "lowpass: fc=30 MHz, order=2, delay=0 s");
+    EXPECT_EQ(Make("lowpass:fc=30Meg,order=2")->Describe(), "lowpass: fc=30 MHz, order=2, loss=0.2 dB, delay=5 ns");
 }
 
 TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
