@@ -19,7 +19,7 @@ TMeasureRun::TFinishingStep MakePicturesStep(const std::string& fileName)
         const QApplication app(argc, argv);
 
         QString reason;
-        if (!WriteResponsePictures(engine, QString::fromStdString(fileName), &reason)) {
+        if (!WriteResponsePictures(engine, QString::fromStdString(fileName), &reason, TPhaseAxis::FitToData)) {
             error = "cannot write the pictures: " + reason.toStdString();
             return false;
         }

@@ -4,11 +4,13 @@
 #include <QSplitter>
 #include <qwt_plot.h>
 
+#include "common/GridValue.h"
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "shell/GraphFileNames.h"
 #include "widgets/ChartExport.h"
 #include "widgets/PlotMetafile.h"
+#include "widgets/PropertyGrid.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ private:
 
 } // namespace
 
-bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error)
+bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error, TPhaseAxis phaseAxis)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     static const QStringList known = {"pdf", "bmp", "png", "svg", "emf", "wmf"};
@@ -68,6 +70,8 @@ bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QS
     const TScopedGlobal<TfrmAPFGraphsFrame> graphsGlobal(frmAPFGraphsFrame, &graphs);
     const TScopedGlobal<TfrmAPFGrSettingsFrame> settingsGlobal(frmAPFGrSettingsFrame, &settings);
     settings.ApplyLevelAxisSettings();
+    if (phaseAxis == TPhaseAxis::FitToData)
+        settings.vGrid->SetValue(settings.vge_Phx_PhaseAuto, TGridValue::FromBool(true));
     settings.ApplyPhaseAxisSettings();
     settings.ApplyFreqAxisSettings(0);
     // Both charts of one size, larger than the window's phase chart, so either picture reads alone.

@@ -11,5 +11,10 @@ class TKelvoAPFVar;
 // and 'xP.pdf' (phase). The suffix picks the format: pdf, bmp, png, svg, emf or wmf.
 // Needs a QApplication (the offscreen platform will do). Returns false with *error set when the
 // suffix is unknown or a file cannot be written.
-bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error = nullptr);
+// The phase axis as the window starts (-90..90 degrees), or fitted to the data: a picture cannot be
+// scrolled, so a report may want the whole response.
+enum class TPhaseAxis { AsInTheWindow, FitToData };
+
+bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error = nullptr,
+                           TPhaseAxis phaseAxis = TPhaseAxis::AsInTheWindow);
 

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <limits>
 
 #include "GraphsTestSupport.h"
 #include "graphs/Frameapfgraphs.h"
@@ -81,3 +85,36 @@ TEST_F(ResponsePicturesTest, TheWindowsPanelsAreLeftAsTheyWere)
 }
 
 } // namespace
+
+// The largest whole number written as a text of its own in an SVG: the top tick label.
+int LargestLabel(const QByteArray& svg)
+{
+    int largest = std::numeric_limits<int>::min();
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral(">\\s*(-?\\d+)\\s*<")).globalMatch(
+        QString::fromUtf8(svg));
+    while (it.hasNext())
+        largest = std::max(largest, it.next().captured(1).toInt());
+    return largest;
+}
+
+TEST_F(ResponsePicturesTest, APhaseAxisFittedToTheDataShowsWhatTheWindowsAxisCutsOff)
+{
+    // A slope that runs far past +90 degrees: the window's axis shows only part of it.
+    QString error;
+    ASSERT_TRUE(WriteResponsePictures(Meter.Engine(), Dir.filePath("window.svg"), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteResponsePictures(Meter.Engine(), Dir.filePath("fitted.svg"), &error, TPhaseAxis::FitToData))
+        << error.toStdString();
+    QFile window(Dir.filePath("windowP.svg"));
+    QFile fitted(Dir.filePath("fittedP.svg"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly) && fitted.open(QIODevice::ReadOnly));
+    const QByteArray windowSvg = window.readAll();
+    const QByteArray fittedSvg = fitted.readAll();
+    EXPECT_LE(LargestLabel(windowSvg), 90) << "the window's axis runs from -90 to 90";
+    EXPECT_GE(LargestLabel(fittedSvg), 200);
+    // The level picture does not change.
+    QFile windowLevel(Dir.filePath("windowA.svg"));
+    QFile fittedLevel(Dir.filePath("fittedA.svg"));
+    ASSERT_TRUE(windowLevel.open(QIODevice::ReadOnly) && fittedLevel.open(QIODevice::ReadOnly));
+    EXPECT_EQ(windowLevel.readAll(), fittedLevel.readAll());
+}
+
