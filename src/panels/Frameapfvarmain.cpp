@@ -4,6 +4,7 @@
 
 #include "common/Cmnroutines.h"
 #include "graphs/Frameapfgraphs.h"
+#include "model/Kelvo.h"
 #include "model/ValueCodes.h"
 #include "panels/PanelLook.h"
 #include "panels/Vertgridroutines.h"
@@ -130,6 +131,9 @@ void TfrmAPFVarMainFrame::RunCalibration(bool needTau)
         // to the nearest 0.001 ns, a half going to the even neighbour
         const double ns = FEngine->GetTau() * Vo::TKelvoAPFVar::kTauToNs;
         vGrid->SetValue(vge_Calibrate_Tau, std::nearbyint(ns * 1000.0) / 1000.0);
+        // the mode may have been switched during that sweep; the instrument then takes no other
+        if (FEngine->Gen() && FEngine->Gen()->GetMode() != Vo::kmAPFVar)
+            return;
     }
     FEngine->BuildTables(true);
     FEngine->Measure();
@@ -161,7 +165,8 @@ void TfrmAPFVarMainFrame::vge_Calibrate_LevelEditPropertiesEditValueChanged(TPro
     if (!editor)
         return;
     double x = 0.0;
-    if (VariantToDouble(editor->EditingValue(), x)) {
+    // an infinite level would put the level line out of every chart
+    if (VariantToDouble(editor->EditingValue(), x) && std::isfinite(x)) {
         // the cursor's move comes back through ShowCalibrLevel
         if (frmAPFGraphsFrame)
             frmAPFGraphsFrame->SetCalibrLevel(x);

@@ -114,7 +114,8 @@ void TfrmMain::barBtn_APFVar_CalibrateClick()
         return;
     const TRunGuard::TScope run(FRun);
     CalibrateSweep();
-    if (barBtn_APFVar_AutoMeasCalibr->isChecked()) {
+    // no measurement once the mode was switched during the calibration
+    if (barBtn_APFVar_AutoMeasCalibr->isChecked() && FGenerator->GetMode() == Vo::kmAPFVar) {
         frmAPFVarMainFrame->ApplyStandTime();
         MeasureOnce();
     }
@@ -169,8 +170,10 @@ void TfrmMain::MeasureContinuously()
         DisableAPFCommands(false);
     }
     frmAPFVarMainFrame->ApplyStandTime();
-    // With the link down a sweep returns at once and never lets the window run: stop then.
-    while (barBtn_APFVar_PermanentMeasuring->isChecked() && FGenerator->IsLinkConnected()) {
+    // With the link down a sweep returns at once and never lets the window run; out of
+    // frequency-response mode (switched during a sweep) the instrument takes no sweep: stop then.
+    while (barBtn_APFVar_PermanentMeasuring->isChecked() && FGenerator->IsLinkConnected() &&
+           FGenerator->GetMode() == Vo::kmAPFVar) {
         FGenerator->APF()->Measure();
         frmAPFGraphsFrame->ShowMeasurement();
     }

@@ -1,0 +1,330 @@
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include "graphs/Frameapfgraphs.h"
+#include "link/FTD2xxDev.h"
+#include "model/KelvoAPFVar.h"
+#include "panels/Frameapfvarmain.h"
+#include "panels/Framechannel.h"
+
+namespace {
+
+using TIoFault = Vo::Sim::TSimDriver::TIoFault;
+
+// Idle ticks after which a run that should have ended is taken to hang.
+constexpr unsigned kHangIdleCalls = 100000;
+
+class FaultScenarios : public MainWindowTest {
+protected:
+    QString ProcessText() const
+    {
+        return FWindow->findChild<QLabel*>(QStringLiteral("statBarAPFVarPanel2"))->text();
+    }
+    // The whole log, once the window that writes it has gone.
+    QString CloseAndReadLog()
+    {
+        FOnIdle = nullptr;
+        FWindow.reset();
+        ProcessEvents();
+        QString text;
+        for (const QString& name : QDir(FDir.path()).entryList({"log-*.txt"})) {
+            QFile file(FDir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromLatin1(file.readAll());
+        }
+        return text;
+    }
+    // The window measures again on a device that answers: the program went on.
+    void ExpectMeasuresAgain()
+    {
+        FDriver->SetIoFault(TIoFault::None);
+        Connect();
+        ASSERT_TRUE(FWindow->Transport()->IsConnected());
+        ASSERT_NE(frmAPFGraphsFrame, nullptr);
+        const unsigned sweeps = FSim->SweepCount();
+        Action("barBtn_APFVar_Measure")->trigger();
+        EXPECT_EQ(FSim->SweepCount(), sweeps + 1);
+        EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+    }
+};
+
+// The cable is pulled during the second sweep of a continuous run; the operator notices a while
+// later, stops the run and disconnects.
+TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAndDisconnected)
+{
+    for (const TIoFault fault : {TIoFault::Fail, TIoFault::Short}) {
+        SCOPED_TRACE(fault == TIoFault::Fail ? "reads and writes fail" : "reads and writes move nothing");
+        FWindow.reset();
+        for (const QString& name : QDir(FDir.path()).entryList({"log-*.txt"}))
+            QFile::remove(FDir.filePath(name));
+        MakeWindow();
+        Connect();
+        QAction* permanent = Action("barBtn_APFVar_PermanentMeasuring");
+        unsigned pulledAt = 0;
+        unsigned stoppedAt = 0;
+        bool runShown = false;
+        FOnIdle = [&] {
+            if (pulledAt == 0 && FSim->SweepCount() == 2) {
+                FDriver->SetIoFault(fault);
+                pulledAt = FIdleCalls;
+            }
+            if (pulledAt != 0 && stoppedAt == 0 && FIdleCalls > pulledAt + 500) {
+                runShown = ProcessText() == QStringLiteral("ИЗМЕРЕНИЕ") && permanent->isChecked();
+                stoppedAt = FIdleCalls;
+                permanent->trigger(); // the operator's Ctrl+F5
+            }
+            if (FIdleCalls > kHangIdleCalls)
+                permanent->setChecked(false);
+        };
+
+        permanent->trigger();
+
+        ASSERT_NE(stoppedAt, 0u);
+        EXPECT_LT(FIdleCalls, kHangIdleCalls);
+        EXPECT_TRUE(runShown);
+        // the sweep under way when stopped ends, and no other starts
+        EXPECT_LT(FIdleCalls - stoppedAt, 200u);
+        EXPECT_FALSE(permanent->isChecked());
+        EXPECT_TRUE(permanent->isEnabled());
+        EXPECT_TRUE(Action("barBtn_APFVar_Measure")->isEnabled());
+        EXPECT_EQ(ProcessText(), QString());
+        EXPECT_EQ(FSim->SweepCount(), 2u); // nothing reached the instrument after the pull
+        EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+
+        QAction* disconnect = Action("barBtn_Gen_Disconnect");
+        ASSERT_TRUE(disconnect->isEnabled());
+        disconnect->trigger();
+        ProcessEvents();
+        EXPECT_FALSE(FWindow->Transport()->IsConnected());
+        EXPECT_FALSE(FDriver->IsOpen());
+        EXPECT_TRUE(Action("barBtn_Gen_Connect")->isEnabled());
+        EXPECT_FALSE(disconnect->isEnabled());
+        EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+
+        // plugged in again
+        ExpectMeasuresAgain();
+        Action("barBtn_Gen_Disconnect")->trigger();
+
+        // The log holds every block that moved: the first sweep read back (the second was under
+        // way at the pull), and the one after the plug; after the pull only what the bridge said
+        // it moved, which is nothing.
+        const QString log = CloseAndReadLog();
+        EXPECT_EQ(log.count(QStringLiteral("[ << Read: 4096 byte(s) ]")), 2);
+        EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Connected]")), 2);
+        EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Disconnected]")), 2);
+        if (fault == TIoFault::Short) {
+            EXPECT_GT(log.count(QStringLiteral("[ >> Write: 0 byte(s) ]")), 0);
+            EXPECT_GT(log.count(QStringLiteral("[ << Read: 0 byte(s) ]")), 0);
+        } else {
+            EXPECT_EQ(log.count(QStringLiteral(": 0 byte(s) ]")), 0);
+        }
+        const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("[FTD2xx Disconnected]")));
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("Log closed"))) << lines.last().toStdString();
+    }
+}
+
+TEST_F(FaultScenarios, ClosingTheWindowDuringARunOnAPulledDeviceEndsTheRunAndCloses)
+{
+    MakeWindow();
+    Connect();
+    QAction* permanent = Action("barBtn_APFVar_PermanentMeasuring");
+    unsigned pulledAt = 0;
+    bool closedAtOnce = true;
+    FOnIdle = [&] {
+        if (pulledAt == 0 && FSim->SweepCount() == 1) {
+            FDriver->SetIoFault(TIoFault::Fail);
+            pulledAt = FIdleCalls;
+        }
+        if (pulledAt != 0 && FIdleCalls == pulledAt + 300)
+            closedAtOnce = FWindow->close();
+        if (FIdleCalls > kHangIdleCalls)
+            permanent->setChecked(false);
+    };
+
+    permanent->trigger();
+
+    EXPECT_LT(FIdleCalls, kHangIdleCalls);
+    EXPECT_FALSE(closedAtOnce);
+    ProcessEvents();
+    EXPECT_FALSE(FWindow->isVisible());
+    EXPECT_FALSE(FWindow->Transport()->IsConnected());
+    EXPECT_FALSE(FDriver->IsOpen());
+    const QString log = CloseAndReadLog();
+    EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Disconnected]")), 1);
+}
+
+TEST_F(FaultScenarios, APulledDeviceLeavesASingleMeasurementAndACalibrationToEnd)
+{
+    MakeWindow();
+    Connect();
+    Action("barBtn_APFVar_Measure")->trigger();
+    ASSERT_TRUE(FWindow->SweepReady());
+    FDriver->SetIoFault(TIoFault::Fail);
+
+    Action("barBtn_APFVar_Measure")->trigger();
+    Action("barBtn_APFVar_Calibrate")->trigger();
+
+    EXPECT_EQ(FSim->SweepCount(), 1u);
+    EXPECT_EQ(ProcessText(), QString());
+    EXPECT_TRUE(Action("barBtn_APFVar_Measure")->isEnabled());
+    EXPECT_TRUE(Action("barBtn_APFVar_PermanentMeasuring")->isEnabled());
+    Action("barBtn_Gen_Disconnect")->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(FWindow->Transport()->IsConnected());
+    ExpectMeasuresAgain();
+}
+
+enum class TRun { Calibration, Continuous };
+enum class TInterruption { Disconnect, ModeSwitch, Close };
+
+// Each interruption from inside each kind of run: the run ends, the window rebuilds or closes
+// after it, and nothing touches a panel that went.
+TEST_F(FaultScenarios, DisconnectModeSwitchAndCloseDuringACalibrationOrAContinuousRun)
+{
+    struct Case {
+        TRun Run;
+        TInterruption Interruption;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {TRun::Calibration, TInterruption::Disconnect, "disconnect during a calibration"},
+        {TRun::Calibration, TInterruption::ModeSwitch, "mode switch during a calibration"},
+        {TRun::Calibration, TInterruption::Close, "close during a calibration"},
+        {TRun::Continuous, TInterruption::Disconnect, "disconnect during a continuous run"},
+        {TRun::Continuous, TInterruption::ModeSwitch, "mode switch during a continuous run"},
+        {TRun::Continuous, TInterruption::Close, "close during a continuous run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FOnIdle = nullptr;
+        FWindow.reset();
+        ProcessEvents();
+        MakeWindow();
+        Connect();
+        Action("barBtn_APFVar_Measure")->trigger(); // the sweep is ready to calibrate
+        QAction* command = c.Run == TRun::Calibration ? Action("barBtn_APFVar_Calibrate")
+                                                      : Action("barBtn_APFVar_PermanentMeasuring");
+        const unsigned sweepsBefore = FSim->SweepCount();
+        const char* const during = c.Run == TRun::Calibration ? "КАЛИБРОВКА" : "ИЗМЕРЕНИЕ";
+
+        bool interrupted = false;
+        bool panelsKept = false;
+        bool closedAtOnce = false;
+        FOnIdle = [&] {
+            if (!interrupted && FSim->SweepCount() == sweepsBefore + 1 &&
+                ProcessText() == QString::fromUtf8(during)) {
+                interrupted = true;
+                switch (c.Interruption) {
+                case TInterruption::Disconnect:
+                    Action("barBtn_Gen_Disconnect")->trigger();
+                    break;
+                case TInterruption::ModeSwitch:
+                    Action("barBtn_Mode_Gen")->setEnabled(true);
+                    Action("barBtn_Mode_Gen")->trigger();
+                    break;
+                case TInterruption::Close:
+                    closedAtOnce = FWindow->close();
+                    break;
+                }
+                panelsKept = frmAPFGraphsFrame && frmAPFVarMainFrame;
+            }
+            if (FIdleCalls > kHangIdleCalls)
+                Action("barBtn_APFVar_PermanentMeasuring")->setChecked(false);
+        };
+
+        command->trigger();
+
+        ASSERT_TRUE(interrupted);
+        EXPECT_LT(FIdleCalls, kHangIdleCalls);
+        EXPECT_TRUE(panelsKept);
+        EXPECT_FALSE(closedAtOnce);
+        EXPECT_FALSE(Action("barBtn_APFVar_PermanentMeasuring")->isChecked());
+        EXPECT_FALSE(FWindow->RunGuard().IsRunning());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+        ProcessEvents();
+
+        switch (c.Interruption) {
+        case TInterruption::Disconnect:
+            EXPECT_FALSE(FWindow->Transport()->IsConnected());
+            EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+            EXPECT_TRUE(Action("barBtn_Gen_Connect")->isEnabled());
+            ExpectMeasuresAgain();
+            break;
+        case TInterruption::ModeSwitch: {
+            EXPECT_EQ(FWindow->Generator()->GetMode(), Vo::kmGenerator);
+            EXPECT_FALSE(FSim->IsFrequencyResponseMode());
+            EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+            EXPECT_EQ(FWindow->findChildren<TfrmChannelFrame*>().size(), 2);
+            // the generator layout works: F5 sends the channels
+            FSim->ClearHistory();
+            Action("barBtn_Ch_Update")->trigger();
+            EXPECT_FALSE(FSim->Opcodes().empty());
+            EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+            break;
+        }
+        case TInterruption::Close:
+            EXPECT_FALSE(FWindow->isVisible());
+            EXPECT_FALSE(FWindow->Transport()->IsConnected());
+            break;
+        }
+    }
+}
+
+TEST_F(FaultScenarios, AConnectThatFailsTwiceLeavesTheWindowWaitingAndTheThirdConnects)
+{
+    MakeWindow(false);
+    QAction* connect = Action("barBtn_Gen_Connect");
+    QAction* disconnect = Action("barBtn_Gen_Disconnect");
+    auto* defaultBar = FWindow->findChild<QWidget*>(QStringLiteral("menuBarDefault"));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(connect->isEnabled());
+        connect->trigger();
+        ProcessEvents();
+        EXPECT_FALSE(FWindow->Transport()->IsConnected());
+        EXPECT_TRUE(connect->isEnabled());
+        EXPECT_FALSE(disconnect->isEnabled());
+        EXPECT_TRUE(defaultBar->isVisible());
+        EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+        EXPECT_TRUE(FDialogs->Errors.empty());
+    }
+    EXPECT_EQ(FDriver->OpenAttempts(), 2u);
+    EXPECT_TRUE(FSim->Frames().empty());
+
+    FDriver->SetPresent(true);
+    connect->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(FWindow->Transport()->IsConnected());
+    EXPECT_FALSE(connect->isEnabled());
+    EXPECT_TRUE(disconnect->isEnabled());
+    EXPECT_FALSE(defaultBar->isVisible());
+    ASSERT_NE(frmAPFGraphsFrame, nullptr);
+    Action("barBtn_APFVar_Measure")->trigger();
+    EXPECT_EQ(FSim->SweepCount(), 1u);
+
+    // the same with a bridge that is there but fails to open twice
+    disconnect->trigger();
+    ProcessEvents();
+    FDriver->FailNextOpens(2);
+    connect->trigger();
+    connect->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(FWindow->Transport()->IsConnected());
+    connect->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(FWindow->Transport()->IsConnected());
+    ASSERT_NE(frmAPFGraphsFrame, nullptr);
+
+    const QString log = CloseAndReadLog();
+    EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Connected]")), 2);
+}
+
+} // namespace
