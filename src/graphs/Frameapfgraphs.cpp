@@ -204,14 +204,21 @@ void TfrmAPFGraphsFrame::FormCreate() { ApplyGraphMode(); }
 
 // ---- axes ---------------------------------------------------------------------------------
 
+namespace {
+// A span of zero width has no scale; a hair's width around it still shows the points.
+void WidenEmptySpan(double& min, double& max)
+{
+    if (max != min)
+        return;
+    const double hair = std::max(std::fabs(min) * 1e-9, 1e-9);
+    min -= hair;
+    max += hair;
+}
+} // namespace
+
 void TfrmAPFGraphsFrame::SetFreqAxis(bool autoScale, int target, double min, double max)
 {
-    if (max == min) {
-        // A span of zero width has no scale; a hair's width around it still shows the points.
-        const double hair = std::max(std::fabs(min) * 1e-9, 1e-9);
-        min -= hair;
-        max += hair;
-    }
+    WidenEmptySpan(min, max);
     for (QwtPlot* chart : {chartA, chartPh}) {
         if ((target == 1 && chart != chartA) || (target == 2 && chart != chartPh))
             continue;
@@ -224,6 +231,7 @@ void TfrmAPFGraphsFrame::SetFreqAxis(bool autoScale, int target, double min, dou
 
 void TfrmAPFGraphsFrame::SetLevelAxis(bool autoScale, double min, double max)
 {
+    WidenEmptySpan(min, max);
     if (!autoScale)
         chartA->setAxisScale(QwtPlot::yLeft, min, max);
     chartA->setAxisAutoScale(QwtPlot::yLeft, autoScale);
@@ -233,6 +241,7 @@ void TfrmAPFGraphsFrame::SetLevelAxis(bool autoScale, double min, double max)
 
 void TfrmAPFGraphsFrame::SetPhaseAxis(bool autoScale, double min, double max)
 {
+    WidenEmptySpan(min, max);
     if (!autoScale)
         chartPh->setAxisScale(QwtPlot::yLeft, min, max);
     chartPh->setAxisAutoScale(QwtPlot::yLeft, autoScale);

@@ -204,6 +204,15 @@ void TfrmAPFGrSettingsFrame::ApplyCursorPhFrequencies()
     frmAPFGraphsFrame->SetCursorFrequencies(f, cfPhaseChart);
 }
 
+void TfrmAPFGrSettingsFrame::ShowCursorsAfterJunk(const TPropertyGridRow* row)
+{
+    // Text that is no number leaves its cursor where it is, so no move rewrites the row: the
+    // row would go on showing the text instead of the cursor's frequency.
+    double x = 0.0;
+    if (!row->Value().IsEmpty() && !VariantToDouble(row->Value(), x))
+        UpdateCursorReadouts();
+}
+
 // ---- grid events --------------------------------------------------------------------------
 
 void TfrmAPFGrSettingsFrame::vge_Ax_Freq0EditPropertiesChange()
@@ -258,7 +267,13 @@ void TfrmAPFGrSettingsFrame::RowCommitted(TPropertyGridRow* row)
     else if (row == vge_Phx_PhaseAuto)
         ApplyPhaseAxisSettings();
     else if (row == vge_CursorA_FreqL || row == vge_CursorA_FreqR)
-        CommitTyped(row, [this] { ApplyCursorAFrequencies(); });
+        CommitTyped(row, [this, row] {
+            ApplyCursorAFrequencies();
+            ShowCursorsAfterJunk(row);
+        });
     else if (row == vge_CursorPh_FreqL || row == vge_CursorPh_FreqR)
-        CommitTyped(row, [this] { ApplyCursorPhFrequencies(); });
+        CommitTyped(row, [this, row] {
+            ApplyCursorPhFrequencies();
+            ShowCursorsAfterJunk(row);
+        });
 }

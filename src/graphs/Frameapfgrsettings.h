@@ -64,6 +64,7 @@ private:
     template <class TApply>
     void CommitTyped(TPropertyGridRow* row, TApply apply);
 
+    void ShowCursorsAfterJunk(const TPropertyGridRow* row);
     void RowChanged(TPropertyGridRow* row);
     void RowCommitted(TPropertyGridRow* row);
     void vge_Ax_Freq0EditPropertiesChange();

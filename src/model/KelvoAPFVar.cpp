@@ -69,7 +69,8 @@ void TKelvoAPFVar::SetFreqRange(double beg, double end)
 
 void TKelvoAPFVar::SetOutputLevel(double db)
 {
-    if (!(db <= 0.0) || db == FOutLevel)
+    // -1e999 reads as minus infinity: no level at all, not a very low one
+    if (!std::isfinite(db) || db > 0.0 || db == FOutLevel)
         return;
     FOutLevel = db;
     FTablesBuilt = false;
@@ -190,7 +191,7 @@ void TKelvoAPFVar::MeasureTau()
 
 void TKelvoAPFVar::Calibrate(double calDb)
 {
-    if (!GetConnectedGen() || !(calDb <= 0.0) || !FTablesBuilt || !FMeasured)
+    if (!GetConnectedGen() || !std::isfinite(calDb) || calDb > 0.0 || !FTablesBuilt || !FMeasured)
         return;
     const std::uint16_t ref = static_cast<std::uint16_t>(PhaseToCode(FStartPhase + 90.0));
     for (int i = 0; i < kPointCount; ++i) {

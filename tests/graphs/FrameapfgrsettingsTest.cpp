@@ -134,8 +134,10 @@ TEST_F(GraphSettingsTest, CommittedLimitsAreCorrectedAppliedAndWrittenBack)
         EXPECT_EQ(line->text(), TPropertyGrid::ValueText(same(c.Row)));
         QwtPlot* chart = c.Chart == G.chartA ? fresh.Graphs->chartA : fresh.Graphs->chartPh;
         EXPECT_FALSE(chart->axisAutoScale(c.Axis));
-        EXPECT_EQ(chart->axisInterval(c.Axis).minValue(), c.Min);
-        EXPECT_EQ(chart->axisInterval(c.Axis).maxValue(), c.Max);
+        // equal limits get a hair's width, or the axis would have no scale
+        EXPECT_NEAR(chart->axisInterval(c.Axis).minValue(), c.Min, 1e-6);
+        EXPECT_NEAR(chart->axisInterval(c.Axis).maxValue(), c.Max, 1e-6);
+        EXPECT_LT(chart->axisInterval(c.Axis).minValue(), chart->axisInterval(c.Axis).maxValue());
     }
 }
 
@@ -229,7 +231,7 @@ TEST_F(GraphSettingsTest, TypedCursorFrequencyMovesTheCursorAndJunkLeavesIt)
 
     Commit(S.vge_CursorA_FreqL, "--1");
     EXPECT_EQ(G.chartCursorAleft->XValue(), P.GridX(i));
-    EXPECT_EQ(Text(S.vge_CursorA_FreqL), "--1");
+    EXPECT_EQ(Text(S.vge_CursorA_FreqL), QString::fromStdString(FormatEngText(P.GridX(i), "%g %s", "%g")));
 
     Commit(S.vge_CursorPh_FreqR, "100 Meg");
     EXPECT_EQ(G.chartCursorPhright->XValue(), P.GridX(G.chSer_Ph->NearestIndex(100e6)));
