@@ -8,6 +8,7 @@
 #include "graphs/Frameapfgraphs.h"
 #include "link/FTD2xxDev.h"
 #include "model/KelvoAPFVar.h"
+#include "model/KelvoChannel.h"
 #include "panels/Frameapfvarmain.h"
 #include "panels/Framechannel.h"
 
@@ -178,6 +179,42 @@ TEST_F(FaultScenarios, APulledDeviceLeavesASingleMeasurementAndACalibrationToEnd
     ProcessEvents();
     EXPECT_FALSE(FWindow->Transport()->IsConnected());
     ExpectMeasuresAgain();
+}
+
+TEST_F(FaultScenarios, APulledDeviceInTheGeneratorLayoutLetsTheChannelsBeAppliedAndDisconnected)
+{
+    MakeWindow();
+    Connect();
+    Action("barBtn_Mode_Gen")->setEnabled(true);
+    Action("barBtn_Mode_Gen")->trigger();
+    ProcessEvents();
+    FWindow->Generator()->ChannelA()->SetOpen(true);
+    const Vo::Sim::TSimChannelState before = FSim->Channel(1);
+    ASSERT_TRUE(before.Open);
+
+    for (const TIoFault fault : {TIoFault::Fail, TIoFault::Short}) {
+        FDriver->SetIoFault(fault);
+        const unsigned idle = FIdleCalls;
+        Action("barBtn_Ch_Update")->trigger(); // the apply pass waits out its frames as ever
+        EXPECT_GT(FIdleCalls, idle);
+        EXPECT_FALSE(FWindow->RunGuard().IsRunning());
+        Action("barBtn_Ch_Update")->trigger();
+    }
+    EXPECT_EQ(FSim->Channel(1).FrequencyWord, before.FrequencyWord);
+    EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+
+    Action("barBtn_Gen_Disconnect")->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(FWindow->Transport()->IsConnected());
+    EXPECT_TRUE(FWindow->findChildren<TfrmChannelFrame*>().isEmpty());
+
+    FDriver->SetIoFault(TIoFault::None);
+    Connect();
+    ASSERT_EQ(FWindow->findChildren<TfrmChannelFrame*>().size(), 2);
+    FSim->ClearHistory();
+    Action("barBtn_Ch_Update")->trigger();
+    EXPECT_FALSE(FSim->Opcodes().empty());
+    EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
 }
 
 enum class TRun { Calibration, Continuous };
