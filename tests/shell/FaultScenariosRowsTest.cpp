@@ -17,6 +17,7 @@
 #include "panels/Frameapfvarmain.h"
 #include "panels/Framechannel.h"
 #include "sim/MeterModel.h"
+#include "widgets/CursorTool.h"
 #include "widgets/PropertyGrid.h"
 #include "widgets/PropertyGridEditor.h"
 
@@ -158,7 +159,10 @@ TEST_F(RowFaultScenarios, MeasurementParameterRowsShowTheValueInUseAndTheSweepSt
             ExpectShows(grid, "vge_BeginPhase", engine.GetStartPhase());
             ExpectShows(grid, "vge_StandTime", engine.GetStandTime());
             EXPECT_LE(engine.GetOutLevel(), 0.0);
-            EXPECT_TRUE(std::isfinite(Shown(grid, "vge_Calibrate_Level")));
+            // the calibration level in use is the level line's, shown to the hundredth
+            const double line = frmAPFGraphsFrame->chartCursorCalibrLevel->YValue();
+            ASSERT_TRUE(std::isfinite(line));
+            EXPECT_NEAR(Shown(grid, "vge_Calibrate_Level"), line, std::fabs(line) * 1e-5 + 0.006);
             ExpectSweepTablesInRange();
         }
 }
