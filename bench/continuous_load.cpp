@@ -8,9 +8,10 @@
 //
 // Prints, for each run, the processor time of the whole process as a share of one core over
 // the wall-clock time of the run, the window thread's own share, the sweeps done and the
-// delays of the posted events; busy_max is the most processor time the window's thread spent
-// while one event waited, the part of a delay that is this program's own work; load is the
-// machine's one-minute load average over the run. Runs on the offscreen platform unless another is asked for.
+// delays of the posted events; busy_max is the most processor time the kernel charged to the
+// window's thread while one event waited (on a virtual machine that includes time the host took
+// the processor away, so compare it with the bare loop's); load is the machine's one-minute load
+// average over the run. Runs on the offscreen platform unless another is asked for.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -50,8 +51,8 @@ double CpuClockSeconds(clockid_t clock)
 }
 
 // Carries the moment it was posted, and how much processor time the window's thread had used
-// by then: what that thread spends before it gets to the event is the delay the program's own
-// work causes, whatever else the machine is doing.
+// by then: what that thread spends before it gets to the event tells a delay of its own work
+// from one where the machine did not run it.
 class TProbeEvent final : public QEvent {
 public:
     explicit TProbeEvent(clockid_t windowThreadClock)
@@ -161,6 +162,28 @@ TRunFigures RunContinuously(TSimulatedWindow& bench, TProbeReceiver& probe, int 
     return figures;
 }
 
+// The same length of time in a bare wait loop of the same shape, the window open but idle: what
+// the machine itself charges for waiting like this and how late it lets the events be.
+TRunFigures RunBareWaits(TProbeReceiver& probe, int seconds, const std::function<void()>& yield)
+{
+    TRunFigures figures;
+    const double process0 = ProcessFigures::ProcessCpuSeconds();
+    const double thread0 = ProcessFigures::ThreadCpuSeconds();
+    const auto wall0 = TClock::now();
+    const auto end = wall0 + std::chrono::seconds(seconds);
+    probe.Start();
+    while (TClock::now() < end) {
+        QCoreApplication::processEvents();
+        yield();
+    }
+    const double wall = MillisecondsBetween(wall0, TClock::now()) / 1000.0;
+    figures.WallSeconds = wall;
+    figures.ProcessCpuShare = (ProcessFigures::ProcessCpuSeconds() - process0) / wall;
+    figures.ThreadCpuShare = (ProcessFigures::ThreadCpuSeconds() - thread0) / wall;
+    figures.Delays = probe.Stop();
+    return figures;
+}
+
 // Whole numbers after the options that take one; what is not given keeps its default.
 int ArgumentAfter(int argc, char** argv, const char* name, int fallback, int least)
 {
@@ -184,6 +207,43 @@ double Largest(const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
+// One row of figures, kept for the medians.
+class TTable {
+public:
+    static void PrintHeader()
+    {
+        std::printf("%-6s %7s %10s %10s %7s %7s %10s %10s %10s %10s %6s\n", "phase", "wall_s", "cpu_proc%",
+                    "cpu_main%", "sweeps", "events", "delay_med", "delay_p99", "delay_max", "busy_max", "load");
+    }
+
+    void Add(const char* phase, const TRunFigures& f, double load)
+    {
+        const std::vector<double> wall = Column(f.Delays, &TDelay::Wall);
+        const std::vector<double> busy = Column(f.Delays, &TDelay::WindowThreadBusy);
+        std::printf("%-6s %7.2f %10.2f %10.2f %7u %7zu %8.2fms %8.2fms %8.2fms %8.2fms %6.2f\n", phase,
+                    f.WallSeconds, 100.0 * f.ProcessCpuShare, 100.0 * f.ThreadCpuShare, f.Sweeps, f.Delays.size(),
+                    ProcessFigures::Quantile(wall, 0.5), ProcessFigures::Quantile(wall, 0.99), Largest(wall),
+                    Largest(busy), load);
+        FProcess.push_back(100.0 * f.ProcessCpuShare);
+        FThread.push_back(100.0 * f.ThreadCpuShare);
+        FWorst.push_back(Largest(wall));
+        FP99.push_back(ProcessFigures::Quantile(wall, 0.99));
+        FMedian.push_back(ProcessFigures::Quantile(wall, 0.5));
+    }
+
+    void PrintMedians(const char* what) const
+    {
+        std::printf("%s, median of %zu: processor %.2f %% of one core, window thread %.2f %%; event delay: worst "
+                    "%.2f ms, 99th percentile %.2f ms, median %.2f ms\n",
+                    what, FProcess.size(), ProcessFigures::Quantile(FProcess, 0.5),
+                    ProcessFigures::Quantile(FThread, 0.5), ProcessFigures::Quantile(FWorst, 0.5),
+                    ProcessFigures::Quantile(FP99, 0.5), ProcessFigures::Quantile(FMedian, 0.5));
+    }
+
+private:
+    std::vector<double> FProcess, FThread, FWorst, FP99, FMedian;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,35 +264,27 @@ int main(int argc, char** argv)
     // One single measurement first, so that preparing the sweep and the first drawing of the
     // graphs are not counted.
     bench.Action("barBtn_APFVar_Measure").trigger();
+    // The bare loop yields as the window does: about a millisecond unless told otherwise.
+    const std::function<void()> bareYield =
+        idle ? idle : [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
 
     TProbeReceiver probe;
     const TProbePoster poster(probe, std::chrono::milliseconds(period));
     std::printf("continuous measurement with real waits, %d s a run, an event posted every %d ms, yield %s\n",
                 seconds, period, yieldUs > 0 ? QByteArray::number(yieldUs).append(" us").constData() : "the window's own");
-    std::printf("%4s %7s %10s %10s %7s %7s %10s %10s %10s %10s %6s\n", "run", "wall_s", "cpu_proc%", "cpu_main%",
-                "sweeps", "events", "delay_med", "delay_p99", "delay_max", "busy_max", "load");
-    std::vector<double> processShares, threadShares, worstDelays, medianDelays, worstBusy;
+    std::printf("each run follows a bare wait loop of the same length (phase \"bare\") for comparison\n");
+    TTable::PrintHeader();
+    TTable measuring;
+    TTable bare;
     for (int run = 1; run <= runs; ++run) {
-        const double load0 = ProcessFigures::LoadAverage();
+        double load = ProcessFigures::LoadAverage();
+        const TRunFigures b = RunBareWaits(probe, seconds, bareYield);
+        bare.Add("bare", b, (load + ProcessFigures::LoadAverage()) / 2.0);
+        load = ProcessFigures::LoadAverage();
         const TRunFigures f = RunContinuously(bench, probe, seconds);
-        const double load1 = ProcessFigures::LoadAverage();
-        const std::vector<double> wall = Column(f.Delays, &TDelay::Wall);
-        const std::vector<double> busy = Column(f.Delays, &TDelay::WindowThreadBusy);
-        const double med = ProcessFigures::Quantile(wall, 0.5);
-        std::printf("%4d %7.2f %10.2f %10.2f %7u %7zu %8.2fms %8.2fms %8.2fms %8.2fms %6.2f\n", run, f.WallSeconds,
-                    100.0 * f.ProcessCpuShare, 100.0 * f.ThreadCpuShare, f.Sweeps, f.Delays.size(), med,
-                    ProcessFigures::Quantile(wall, 0.99), Largest(wall), Largest(busy), (load0 + load1) / 2.0);
-        processShares.push_back(100.0 * f.ProcessCpuShare);
-        threadShares.push_back(100.0 * f.ThreadCpuShare);
-        worstDelays.push_back(Largest(wall));
-        medianDelays.push_back(med);
-        worstBusy.push_back(Largest(busy));
+        measuring.Add("run", f, (load + ProcessFigures::LoadAverage()) / 2.0);
     }
-    std::printf("median of %d runs: processor %.2f %% of one core (target <= 5 %%), window thread %.2f %%; "
-                "worst event delay %.2f ms (target <= 10 ms), of which the window thread's own work at most "
-                "%.2f ms; median event delay %.2f ms\n",
-                runs, ProcessFigures::Quantile(processShares, 0.5), ProcessFigures::Quantile(threadShares, 0.5),
-                ProcessFigures::Quantile(worstDelays, 0.5), ProcessFigures::Quantile(worstBusy, 0.5),
-                ProcessFigures::Quantile(medianDelays, 0.5));
+    measuring.PrintMedians("continuous measurement (targets: processor <= 5 %, worst delay <= 10 ms)");
+    bare.PrintMedians("bare wait loop");
     return 0;
 }
