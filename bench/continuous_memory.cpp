@@ -125,5 +125,9 @@ int main(int argc, char** argv)
                 1000.0 * (last.WallSeconds - first.WallSeconds) / counted,
                 1000.0 * (last.CpuSeconds - first.CpuSeconds) / counted);
     std::printf("log written: %.1f MiB\n", static_cast<double>(FolderBytes(bench.LogFolder())) / (1024.0 * 1024.0));
+    // The simulator keeps every frame it decoded for tests to look at; that record, not the
+    // program, is what grows by a few bytes a sweep.
+    std::printf("frames the simulated instrument has recorded: %zu (%zu bytes each)\n",
+                bench.Instrument().Frames().size(), sizeof(Vo::Sim::TSimInstrument::TFrame));
     return 0;
 }
