@@ -23,20 +23,25 @@ public:
         FSeen += text ? std::string(text).size() : 0;
         return 0;
     }
-    int OnDataTransfer(const void* data, int count, bool) override
+    int OnDataTransfer(const void* data, int count, bool outgoing) override
     {
         if (count < 0 || (count > 0 && !data))
             std::abort();
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         for (int i = 0; i < count; ++i)
             FSeen += bytes[i];
+        if (outgoing)
+            FWritten.insert(FWritten.end(), bytes, bytes + count);
         return 0;
     }
+    // Every byte the log was told went to the device, in order.
+    const std::vector<std::uint8_t>& Written() const { return FWritten; }
     int OwnerHook1() override { return 0; }
     int OwnerHook2() override { return 0; }
 
 private:
     std::size_t FSeen = 0;
+    std::vector<std::uint8_t> FWritten;
 };
 
 ScriptedFTDriver::Outcome Answer(FuzzedDataProvider& input, std::uint32_t asked)
@@ -80,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dev.SetLogSinks(&sinks, &sinks);
     dev.SetApplyLineSettings(input.ConsumeBool());
     std::vector<std::uint8_t> buffer(1024);
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = static_cast<std::uint8_t>(i * 7 + 1);
 
     while (input.remaining_bytes() > 0) {
         switch (input.ConsumeIntegralInRange(0, 9)) {
@@ -133,5 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     dev.SetLogSinks(nullptr, nullptr);
+    // The data log holds exactly what the device took: nothing lost, nothing invented.
+    if (sinks.Written() != driver.Outgoing())
+        std::abort();
     return 0;
 }
