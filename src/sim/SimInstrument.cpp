@@ -84,6 +84,8 @@ void TSimInstrument::ClearHistory()
 
 void TSimInstrument::Error(TSimErrorKind kind, std::uint8_t opcode, std::string text)
 {
+    if (FErrors.size() >= kHistoryLimit)
+        FErrors.erase(FErrors.begin(), FErrors.begin() + kHistoryLimit / 2);
     FErrors.push_back({kind, opcode, FStreamOffset, std::move(text) + " (at byte " + std::to_string(FStreamOffset) + ")"});
 }
 
@@ -194,6 +196,9 @@ void TSimInstrument::RunSweep()
 
 void TSimInstrument::Decode(const TFrame& f)
 {
+    // The record serves tests and a look back; hours of continuous measurement keep only its latest part.
+    if (FFrames.size() >= kHistoryLimit)
+        FFrames.erase(FFrames.begin(), FFrames.begin() + kHistoryLimit / 2);
     FFrames.push_back(f);
     const std::uint8_t code = f[0];
     // channel frames come in pairs: channel A's opcode, channel B's

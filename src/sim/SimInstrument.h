@@ -55,7 +55,9 @@ public:
     unsigned UpdateCount() const { return FUpdates; } // frames 0x7F and 0x80
     bool IsBlockDue() const { return FBlockRemaining > 0; }
 
-    // Every frame decoded, in order, and every fault found in the stream.
+    // Every frame decoded, in order, and every fault found in the stream; the oldest half of either
+    // record goes when it reaches kHistoryLimit entries.
+    static constexpr std::size_t kHistoryLimit = 65536;
     const std::vector<TFrame>& Frames() const { return FFrames; }
     std::vector<std::uint8_t> Opcodes() const;
     const std::vector<TSimProtocolError>& ProtocolErrors() const { return FErrors; }

@@ -228,3 +228,19 @@ TEST(SimInstrument, AnyByteStreamLeavesItUsable)
 }
 
 } // namespace
+
+TEST(SimInstrument, RecordsOfFramesAndErrorsStayBoundedOverLongRuns)
+{
+    TSimInstrument instrument;
+    const std::size_t limit = TSimInstrument::kHistoryLimit;
+    for (std::size_t i = 0; i < limit + 9; ++i)
+        Send(instrument, Frame(0x7F));
+    Send(instrument, Frame(0x80));
+    EXPECT_EQ(instrument.Frames().size(), limit / 2 + 10);
+    EXPECT_EQ(instrument.Frames().back()[0], 0x80) << "the latest frames are kept";
+    EXPECT_EQ(instrument.UpdateCount(), limit + 10) << "only the record is trimmed, not what the frames did";
+
+    for (std::size_t i = 0; i < limit + 1; ++i)
+        Send(instrument, Frame(0x01)); // not an opcode of the instrument
+    EXPECT_EQ(instrument.ProtocolErrors().size(), limit / 2 + 1);
+}
