@@ -9,7 +9,8 @@ echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 found=0
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  # Folders named like a program (the build's generated-source folders) are not programs.
+  [ -f "$b" ] && [ -x "$b" ] || continue
   found=1
   echo "== $(basename "$b")"
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$b"
