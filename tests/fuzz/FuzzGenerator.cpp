@@ -1,5 +1,5 @@
 // Both channels given any values, modes and modulation settings, applied to the simulated
-// instrument through the USB transport.
+// instrument through the USB transport, which must understand all it is sent.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -130,8 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         apply([&] { Change(input, channel); });
     }
     apply([&] { gen.ApplyAll(); });
-    if (std::getenv("TARVEN_FUZZ_SHOW_PROTOCOL") && !driver.Instrument().ProtocolErrors().empty())
+    // Whatever was set, the instrument understood every frame and block it was sent.
+    if (!driver.Instrument().ProtocolErrors().empty()) {
         std::fprintf(stderr, "%s\n", driver.Instrument().ProtocolErrorText().c_str());
+        std::abort();
+    }
     link.Disconnect();
     return 0;
 }
