@@ -31,6 +31,7 @@
 
 #include "ProcessFigures.h"
 #include "SimulatedWindow.h"
+#include "shell/EventWait.h"
 
 namespace {
 
@@ -264,9 +265,8 @@ int main(int argc, char** argv)
     // One single measurement first, so that preparing the sweep and the first drawing of the
     // graphs are not counted.
     bench.Action("barBtn_APFVar_Measure").trigger();
-    // The bare loop yields as the window does: about a millisecond unless told otherwise.
-    const std::function<void()> bareYield =
-        idle ? idle : [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+    // The bare loop waits as the window does unless told otherwise.
+    const std::function<void()> bareYield = idle ? idle : std::function<void()>(WaitForEventsOneSlice);
 
     TProbeReceiver probe;
     const TProbePoster poster(probe, std::chrono::milliseconds(period));

@@ -10,9 +10,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <chrono>
-#include <thread>
-
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "graphs/Frameapfseries.h"
@@ -24,6 +21,7 @@
 #include "panels/Frameapfvarmain.h"
 #include "panels/Framechannel.h"
 #include "shell/Application.h"
+#include "shell/EventWait.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
 #include "sim/DutModel.h"
@@ -35,11 +33,6 @@ namespace {
 
 // Work put off while a run lasts, one pending entry each.
 enum TDeferredWork : int { dwRebuild = 1, dwClose = 2 };
-
-void YieldProcessor()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 } // namespace
 
@@ -53,7 +46,7 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
     frmMain = this;
     FDialogs = FOptions.Dialogs ? std::move(FOptions.Dialogs) : std::make_unique<TMainDialogs>();
     if (!FOptions.Idle)
-        FOptions.Idle = YieldProcessor;
+        FOptions.Idle = WaitForEventsOneSlice;
 
     setObjectName(QStringLiteral("frmMain"));
     QString caption = QStringLiteral("Тарвен");

@@ -25,7 +25,8 @@ struct TMainOptions {
     std::string LogFileNamePattern = "debug\\log-%y-%m-%d.txt";
     // Where the generator's waits read the time; null means the steady clock.
     Vo::ITickSource* Ticks = nullptr;
-    // Runs after pending events on every wait tick; null yields the processor for about 1 ms.
+    // Runs after pending events on every wait tick; null sleeps in the event loop for up to a slice
+    // (WaitForEventsOneSlice).
     std::function<void()> Idle;
     // Save dialog and error boxes; null means the real ones.
     std::unique_ptr<IMainDialogs> Dialogs;
