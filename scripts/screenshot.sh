@@ -76,6 +76,7 @@ send key F5 wait 2.5              # measure on the cable: the sweep gets prepare
 send key Control_L+F3 wait 6      # calibrate (group delay first), then measure
 send click 465 10 1 wait 0.8      # "Имитатор"
 send click 500 56 1 wait 0.8      # "lowpass"
+send click 150 748 1 wait 0.5     # the phase axis fits the data ("Авто" of "Фаза, градус")
 send key F5 wait 2.5              # the filter's response
 send key F8 wait 0.3              # cursor mode
 send click 560 200 1 wait 0.3     # left cursor
