@@ -50,7 +50,8 @@ int RecordingLink::Read(void* buffer, std::uint32_t count, std::uint32_t* got)
         Bytes block = FReads.front();
         FReads.pop_front();
         n = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(block.size()));
-        std::memcpy(buffer, block.data(), n);
+        if (n > 0) // an empty block has no data pointer to copy from
+            std::memcpy(buffer, block.data(), n);
     }
     if (got)
         *got = n;
