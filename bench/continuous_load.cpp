@@ -29,6 +29,7 @@
 #include <time.h>
 #include <vector>
 
+#include "QtBench.h"
 #include "ProcessFigures.h"
 #include "SimulatedWindow.h"
 #include "shell/EventWait.h"
@@ -249,8 +250,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessAsked();
     QApplication app(argc, argv);
     const int seconds = ArgumentAfter(argc, argv, "--seconds", 10, 1);
     const int runs = ArgumentAfter(argc, argv, "--runs", 3, 1);

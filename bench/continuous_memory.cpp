@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QtBench.h"
 #include "FakeTickSource.h"
 #include "ProcessFigures.h"
 #include "SimulatedWindow.h"
@@ -52,8 +53,7 @@ int ArgumentAfter(int argc, char** argv, const char* name, int fallback)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessAsked();
     QApplication app(argc, argv);
     const unsigned total = static_cast<unsigned>(ArgumentAfter(argc, argv, "--sweeps", 1000));
     std::vector<unsigned> marks = {1, 10, 100};

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include "QtBench.h"
 #include "graphs/Frameapfgraphs.h"
 #include "link/VoLink.h"
 #include "model/Kelvo.h"
@@ -105,10 +106,5 @@ BENCHMARK(BM_ShowMeasurement)->Unit(benchmark::kMillisecond)->UseRealTime()->Rep
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
 
+#include "QtBench.h"
 #include "widgets/ColouredCurve.h"
 #include "widgets/MetafilePaintDevice.h"
 #include "widgets/PlotMetafile.h"
@@ -103,10 +104,5 @@ BENCHMARK(BM_RecordChartEmf)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }

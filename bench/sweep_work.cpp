@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "QtBench.h"
 #include "FakeTickSource.h"
 #include "SimulatedWindow.h"
 #include "graphs/Frameapfgraphs.h"
@@ -127,11 +128,5 @@ BENCHMARK(BM_WindowSweep)->Apply(Medians);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 
+#include "QtBench.h"
 #include "shell/Main.h"
 #include "sim/SimDriver.h"
 
@@ -58,11 +59,5 @@ BENCHMARK(BM_WindowWaitsOutASweep)->Iterations(3)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }
