@@ -34,7 +34,7 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
 // The picture formats --plot knows by their suffix.
 bool IsPictureSuffix(const std::string& fileName);
 
-// Splits "through,lowpass:fc=30Meg,order=3" into model specs: a comma starts a new model only
+// Splits "through,lowpass:fc=30Meg,order=3" into model descriptions: a comma starts a new model only
 // where a model name follows it.
 std::vector<std::string> SplitModelList(const std::string& text);
 

@@ -253,10 +253,10 @@ std::vector<std::string> DutModelNames()
     return names;
 }
 
-std::unique_ptr<TDutModel> MakeDutModel(const std::string& spec, std::string* error)
+std::unique_ptr<TDutModel> MakeDutModel(const std::string& description, std::string* error)
 {
-    const std::size_t colon = spec.find(':');
-    const std::string name = Lower(Trim(spec.substr(0, colon)));
+    const std::size_t colon = description.find(':');
+    const std::string name = Lower(Trim(description.substr(0, colon)));
     const auto kind =
         std::find_if(Kinds().begin(), Kinds().end(), [&](const TModelKind& k) { return name == k.Name; });
     if (kind == Kinds().end()) {
@@ -265,7 +265,7 @@ std::unique_ptr<TDutModel> MakeDutModel(const std::string& spec, std::string* er
         return nullptr;
     }
     TParams params;
-    if (!ParseParams(*kind, colon == std::string::npos ? std::string() : spec.substr(colon + 1), params, error))
+    if (!ParseParams(*kind, colon == std::string::npos ? std::string() : description.substr(colon + 1), params, error))
         return nullptr;
     return kind->Make(params);
 }

@@ -24,6 +24,6 @@ std::vector<std::string> DutModelNames();
 // Builds a model from "name" or "name:key=value,key=value" (values in the program's engineering
 // notation, "30Meg", "10n"). Returns null and, when error is given, a message that says what is
 // wrong (an unknown model lists the known ones).
-std::unique_ptr<TDutModel> MakeDutModel(const std::string& spec, std::string* error);
+std::unique_ptr<TDutModel> MakeDutModel(const std::string& description, std::string* error);
 
 } // namespace Vo::Sim

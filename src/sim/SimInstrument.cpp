@@ -31,13 +31,13 @@ TSimInstrument::TSimInstrument() : FDut(MakeDutModel("through", nullptr)), FDutS
 
 TSimInstrument::~TSimInstrument() = default;
 
-bool TSimInstrument::SetDut(const std::string& spec, std::string* error)
+bool TSimInstrument::SetDut(const std::string& description, std::string* error)
 {
-    std::unique_ptr<TDutModel> model = MakeDutModel(spec, error);
+    std::unique_ptr<TDutModel> model = MakeDutModel(description, error);
     if (!model)
         return false;
     FDut = std::move(model);
-    FDutSpec = spec;
+    FDutSpec = description;
     return true;
 }
 

@@ -30,7 +30,7 @@ public:
 
     // "lowpass:fc=30Meg,order=3". On failure the model in use stays and *error (when given)
     // says why.
-    bool SetDut(const std::string& spec, std::string* error);
+    bool SetDut(const std::string& description, std::string* error);
     const std::string& DutSpec() const { return FDutSpec; }
     const TDutModel& Dut() const { return *FDut; }
     TMeterModel& Meter() { return FMeter; }

@@ -14,19 +14,19 @@ constexpr double kTwoPi = 6.283185307179586;
 
 double Db(std::complex<double> h) { return 20.0 * std::log10(std::abs(h)); }
 
-std::unique_ptr<Vo::Sim::TDutModel> Make(const std::string& spec)
+std::unique_ptr<Vo::Sim::TDutModel> Make(const std::string& description)
 {
     std::string error;
-    auto model = MakeDutModel(spec, &error);
-    EXPECT_TRUE(model) << spec << ": " << error;
+    auto model = MakeDutModel(description, &error);
+    EXPECT_TRUE(model) << description << ": " << error;
     return model;
 }
 
 // What the operator sees of a device after calibrating on the default cable: the cables stay in
 // place when the device is inserted, so only the device's own response is left.
-std::complex<double> Own(const std::string& spec, double hz)
+std::complex<double> Own(const std::string& description, double hz)
 {
-    return Make(spec)->Response(hz) / Make("through")->Response(hz);
+    return Make(description)->Response(hz) / Make("through")->Response(hz);
 }
 
 TEST(DutModel, NamesAreTheFiveModels)
@@ -38,13 +38,13 @@ TEST(DutModel, NamesAreTheFiveModels)
 
 TEST(DutModel, DelayShowsAsPhaseLagGrowingWithFrequency)
 {
-    for (const char* spec : {"through:delay=10n,loss=0", "lowpass:fc=10G,delay=10n", "open:delay=10n"}) {
-        const auto model = Make(spec);
+    for (const char* description : {"through:delay=10n,loss=0", "lowpass:fc=10G,delay=10n", "open:delay=10n"}) {
+        const auto model = Make(description);
         // phase difference between two nearby frequencies: -2π·Δf·τ, away from any filter edge
         const double f = 10e6;
         const double df = 1e6;
         const double dphi = std::arg(model->Response(f + df) / model->Response(f));
-        EXPECT_NEAR(dphi, -kTwoPi * df * 10e-9, 2e-3) << spec;
+        EXPECT_NEAR(dphi, -kTwoPi * df * 10e-9, 2e-3) << description;
     }
 }
 
@@ -60,11 +60,11 @@ TEST(DutModel, LowpassIsThreeDecibelsDownAtItsCutOffAndFallsWithItsOrder)
 {
     struct Case { int order; double dbAtTwiceFc; };
     for (const Case c : {Case{1, -6.99}, Case{3, -18.13}, Case{5, -30.11}}) {
-        const std::string spec = "lowpass:fc=30Meg,order=" + std::to_string(c.order);
-        EXPECT_NEAR(Db(Own(spec, 1e3)), 0.0, 1e-6) << c.order;
-        EXPECT_NEAR(Db(Own(spec, 30e6)), -3.0103, 1e-3) << c.order;
-        EXPECT_NEAR(Db(Own(spec, 60e6)), c.dbAtTwiceFc, 0.01) << c.order;
-        EXPECT_NEAR(std::arg(Own(spec, 1e3)), 0.0, 1e-3) << "no delay of its own";
+        const std::string description = "lowpass:fc=30Meg,order=" + std::to_string(c.order);
+        EXPECT_NEAR(Db(Own(description, 1e3)), 0.0, 1e-6) << c.order;
+        EXPECT_NEAR(Db(Own(description, 30e6)), -3.0103, 1e-3) << c.order;
+        EXPECT_NEAR(Db(Own(description, 60e6)), c.dbAtTwiceFc, 0.01) << c.order;
+        EXPECT_NEAR(std::arg(Own(description, 1e3)), 0.0, 1e-3) << "no delay of its own";
     }
 }
 
@@ -102,7 +102,7 @@ TEST(DutModel, ParametersTakeEngineeringNotationAndADecimalComma)
 
 TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
 {
-    struct Case { const char* spec; const char* says; };
+    struct Case { const char* description; const char* says; };
     const Case cases[] = {
         {"highpass", "unknown model 'highpass'; the models are: through, lowpass, bandpass, notch, open"},
         {"", "the models are: through, lowpass, bandpass, notch, open"},
@@ -118,8 +118,8 @@ TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(MakeDutModel(c.spec, &error)) << c.spec;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.spec << " gave: " << error;
+        EXPECT_FALSE(MakeDutModel(c.description, &error)) << c.description;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.description << " gave: " << error;
     }
 }
 
