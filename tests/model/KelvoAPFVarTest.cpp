@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakeTickSource.h"
+#include "GeneratorFixture.h"
 #include "RecordingEventSink.h"
 #include "RecordingLink.h"
 #include "model/Kelvo.h"
@@ -43,22 +44,10 @@ Bytes UniformResult(std::uint16_t level, std::uint16_t phase)
     return ResultBlock([=](int) { return level; }, [=](int) { return phase; });
 }
 
-struct KelvoAPFVarFixture : ::testing::Test {
-    FakeTickSource ticks;
-    RecordingLink link;
-    RecordingEventSink sink;
-    TKelvo gen;
+struct KelvoAPFVarFixture : GeneratorFixture {
     TKelvoAPFVar& apf = *gen.APF();
 
-    KelvoAPFVarFixture()
-    {
-        gen.SetTickSource(&ticks);
-        gen.FEventSink = &sink;
-        link.SetConnectedState(true);
-        gen.AttachLink(&link);
-        link.ClearWrites();
-        sink.Clear();
-    }
+    KelvoAPFVarFixture() { Connect(); }
 
     // One sweep that reads back the given block.
     void MeasureWith(const Bytes& result)

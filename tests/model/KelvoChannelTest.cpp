@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "FakeTickSource.h"
-#include "RecordingEventSink.h"
-#include "RecordingLink.h"
+#include "GeneratorFixture.h"
 #include "model/Kelvo.h"
 #include "model/KelvoChannel.h"
 
@@ -15,23 +14,11 @@ using Bytes = RecordingLink::Bytes;
 
 namespace {
 
-struct ChannelFixture : ::testing::Test {
-    FakeTickSource ticks;
-    RecordingLink link;
-    RecordingEventSink sink;
-    TKelvo gen;
+struct ChannelFixture : GeneratorFixture {
     TKelvoChannel& a = *gen.ChannelA();
     TKelvoChannel& b = *gen.ChannelB();
 
-    ChannelFixture()
-    {
-        gen.SetTickSource(&ticks);
-        gen.FEventSink = &sink;
-        link.SetConnectedState(true);
-        gen.AttachLink(&link);
-        link.ClearWrites();
-        sink.Clear();
-    }
+    ChannelFixture() { Connect(); }
 };
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "FakeTickSource.h"
-#include "RecordingEventSink.h"
-#include "RecordingLink.h"
+#include "GeneratorFixture.h"
 #include "model/Kelvo.h"
 #include "model/KelvoChannel.h"
 
@@ -12,27 +10,6 @@ using namespace Vo;
 using Bytes = RecordingLink::Bytes;
 
 namespace {
-
-struct GeneratorFixture : ::testing::Test {
-    FakeTickSource ticks;
-    RecordingLink link;
-    RecordingEventSink sink;
-    TKelvo gen;
-
-    GeneratorFixture()
-    {
-        gen.SetTickSource(&ticks);
-        gen.FEventSink = &sink;
-    }
-
-    void Connect()
-    {
-        link.SetConnectedState(true);
-        gen.AttachLink(&link);
-        link.ClearWrites();
-        sink.Clear();
-    }
-};
 
 Bytes Frame(std::uint8_t code, std::uint8_t d0 = 0, std::uint8_t d1 = 0, std::uint8_t d2 = 0, std::uint8_t d3 = 0)
 {

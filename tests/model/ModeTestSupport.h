@@ -7,37 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "FakeTickSource.h"
-#include "RecordingEventSink.h"
-#include "RecordingLink.h"
+#include "GeneratorFixture.h"
 #include "model/Kelvo.h"
 #include "model/KelvoChannel.h"
 
 // A generator on a recording link and a fake clock. Channels can be set up before Connect(),
 // when no apply pass reaches the link, and the writes of one call compared afterwards.
-struct ModeFixture : ::testing::Test {
-    FakeTickSource ticks;
-    RecordingLink link;
-    RecordingEventSink sink;
-    Vo::TKelvo gen;
+struct ModeFixture : GeneratorFixture {
     Vo::TKelvoChannel& a = *gen.ChannelA();
     Vo::TKelvoChannel& b = *gen.ChannelB();
 
-    ModeFixture()
-    {
-        gen.SetTickSource(&ticks);
-        gen.FEventSink = &sink;
-    }
-
     ~ModeFixture() override { gen.AttachLink(nullptr); }
-
-    void Connect()
-    {
-        link.SetConnectedState(true);
-        gen.AttachLink(&link);
-        link.ClearWrites();
-        sink.Clear();
-    }
 };
 
 // Writes rendered for comparison: a block of up to 8 bytes as hex, a longer one as its size,
