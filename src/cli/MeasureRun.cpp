@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "cli/ExitCodes.h"
-#include "cli/ResponseReport.h"
 #include "cli/UnitText.h"
 #include "common/Cmnroutines.h"
+#include "formats/TextReport.h"
 #include "link/FTD2xxDev.h"
 #include "link/LibFtdiDriver.h"
 #include "log/TextFileLog.h"
@@ -208,8 +208,9 @@ bool TMeasureRun::Finish()
     TKelvoAPFVar& engine = *FGen->APF();
     std::string error;
     if (!FOptions.ReportFile.empty()) {
-        if (!WriteResponseReport(engine, FOptions.ReportFile, error)) {
-            Fail(exFailed, error);
+        const Formats::TOutputResult written = Formats::WriteTextReport(engine, FOptions.ReportFile);
+        if (!written) {
+            Fail(exFailed, written.Message());
             return false;
         }
         Say("Report: " + FOptions.ReportFile);

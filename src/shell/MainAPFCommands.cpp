@@ -4,16 +4,17 @@
 #include "shell/Main.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 
+#include "formats/TextReport.h"
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "model/KelvoAPFVar.h"
 #include "panels/Frameapfvarmain.h"
 #include "shell/GraphFileNames.h"
-#include "shell/TextReport.h"
 
 namespace {
 
@@ -288,13 +289,15 @@ void TfrmMain::barBtn_APFGraphs_SaveBothClick()
 
 void TfrmMain::WriteTextReport(const QString& fileName)
 {
-    switch (WriteAPFTextReport(fileName, *FGenerator->APF())) {
-    case TReportResult::Written:
+    const Vo::Formats::TOutputResult result =
+        Vo::Formats::WriteTextReport(*FGenerator->APF(), QFile::encodeName(fileName).toStdString());
+    switch (result.Failure) {
+    case Vo::Formats::TOutputFailure::None:
         break;
-    case TReportResult::OpenFailed:
+    case Vo::Formats::TOutputFailure::Open:
         FDialogs->ShowError(this, QStringLiteral("Ошибка открытия файла"), QStringLiteral("Невозможно открыть файл"));
         break;
-    case TReportResult::WriteFailed:
+    case Vo::Formats::TOutputFailure::Write:
         FDialogs->ShowError(this, QStringLiteral("Ошибка записи файла"), QStringLiteral("Невозможно записать файл"));
         break;
     }
