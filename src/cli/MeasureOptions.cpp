@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "cli/UnitText.h"
 #include "common/Cmnroutines.h"
+#include "common/NumberArgument.h"
 #include "model/KelvoAPFVar.h"
 #include "model/ValueCodes.h"
 #include "sim/DutModel.h"
@@ -13,12 +13,6 @@
 namespace Vo::Cli {
 
 namespace {
-
-// "400 kHz", "-90 dB", "368.64 us"; without a unit "3".
-std::string Eng(double value, const std::string& unit = "")
-{
-    return unit.empty() ? FormatEngText(value, "%g %s", "%g") : SiText(value, unit);
-}
 
 bool IsModelName(const std::string& piece)
 {
@@ -32,23 +26,15 @@ bool IsModelName(const std::string& piece)
     return std::find(names.begin(), names.end(), lowered) != names.end();
 }
 
-bool ParseNumber(const std::string& option, const std::string& text, double& value, std::string& error)
-{
-    if (text.empty() || !TextToDouble(text, value) || !std::isfinite(value)) {
-        error = option + ": '" + text + "' is not a number";
-        return false;
-    }
-    return true;
-}
-
-bool InRange(const std::string& option, double value, double min, double max, const std::string& unit,
-             std::string& error)
-{
-    if (value >= min && value <= max)
-        return true;
-    error = option + " must be from " + Eng(min, unit) + " to " + Eng(max, unit) + ", not " + Eng(value, unit);
-    return false;
-}
+const TNumberArgument kStartArgument{"--start", "Hz", "Hz", TKelvoAPFVar::kMinFreq, TKelvoAPFVar::kMaxFreq};
+const TNumberArgument kEndArgument{"--end", "Hz", "Hz", TKelvoAPFVar::kMinFreq, TKelvoAPFVar::kMaxFreq};
+const TNumberArgument kLevelArgument{"--level", "dB", "dB", -90.0, 0.0};
+const TNumberArgument kPhaseArgument{"--phase", "degrees", "\u00b0", 0.0, 360.0};
+// the engine keeps times as codes of 2.56 us; the range is checked on the code (ParseMeasureOptions)
+const TNumberArgument kTimeArgument{"--time", "s", "s", TKelvoAPFVar::kMinStandCode * TKelvoAPFVar::kStandTimeUnit,
+                                    TKelvoAPFVar::kMaxStandCode * TKelvoAPFVar::kStandTimeUnit};
+const TNumberArgument kCalibrationArgument{"--calibrate", "dB", "dB", -80.0, 0.0};
+const TNumberArgument kSweepsArgument{"--sweeps", "", "", 1.0, 100000.0, true};
 
 } // namespace
 
@@ -116,9 +102,9 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
                 error = name + " takes no value";
             return !inlineValue;
         };
-        auto number = [&](double& target) {
+        auto number = [&](const TNumberArgument& argument, double& target) {
             std::string text;
-            return value(text) && ParseNumber(name, text, target, error);
+            return value(text) && ParseNumberArgument(argument, text, target, error);
         };
 
         bool ok = true;
@@ -148,38 +134,34 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
             ok = flag();
             options.Pause = options.Pause || ok;
         } else if (name == "--start") {
-            ok = number(options.Start);
+            ok = number(kStartArgument, options.Start);
         } else if (name == "--end") {
-            ok = number(options.End);
+            ok = number(kEndArgument, options.End);
         } else if (name == "--level") {
-            ok = number(options.Level) && InRange(name, options.Level, -90.0, 0.0, "dB", error);
+            ok = number(kLevelArgument, options.Level);
         } else if (name == "--phase") {
-            ok = number(options.Phase) && InRange(name, options.Phase, 0.0, 360.0, "degrees", error);
+            ok = number(kPhaseArgument, options.Phase);
         } else if (name == "--time") {
-            // the engine keeps times as codes of 2.56 µs; outside its codes it would keep the old time
-            ok = number(options.Time);
+            TNumberArgument unlimited = kTimeArgument;
+            unlimited.Min = -HUGE_VAL;
+            unlimited.Max = HUGE_VAL;
+            std::string text;
+            ok = value(text) && ParseNumberArgument(unlimited, text, options.Time, error);
             const double code = ok ? RoundHalfUp(options.Time / TKelvoAPFVar::kStandTimeUnit, 0) : 0.0;
             if (ok && (code < TKelvoAPFVar::kMinStandCode || code > TKelvoAPFVar::kMaxStandCode)) {
-                error = "--time must be from " + Eng(TKelvoAPFVar::kMinStandCode * TKelvoAPFVar::kStandTimeUnit, "s") +
-                        " to " + Eng(TKelvoAPFVar::kMaxStandCode * TKelvoAPFVar::kStandTimeUnit, "s") + ", not " +
-                        Eng(options.Time, "s");
+                error = OutOfRangeMessage(kTimeArgument, options.Time, text);
                 ok = false;
             }
         } else if (name == "--calibrate") {
             options.Calibrate = true;
             if (inlineValue)
-                ok = ParseNumber(name, inlineText, options.CalibrationLevel, error) &&
-                     InRange(name, options.CalibrationLevel, -80.0, 0.0, "dB", error);
+                ok = ParseNumberArgument(kCalibrationArgument, inlineText, options.CalibrationLevel, error);
         } else if (name == "--use-tau") {
             ok = flag();
             options.UseTau = options.UseTau || ok;
         } else if (name == "--sweeps") {
             double sweeps = 0.0;
-            ok = number(sweeps);
-            if (ok && (sweeps < 1 || sweeps > 100000 || sweeps != std::floor(sweeps))) {
-                error = "--sweeps must be a whole number from 1 to 100000, not " + Eng(sweeps);
-                ok = false;
-            }
+            ok = number(kSweepsArgument, sweeps);
             if (ok)
                 options.Sweeps = static_cast<int>(sweeps);
         } else if (name == "--report") {
@@ -212,11 +194,9 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
             return TParseOutcome::Error;
     }
 
-    if ((!InRange("--start", options.Start, TKelvoAPFVar::kMinFreq, TKelvoAPFVar::kMaxFreq, "Hz", error) ||
-         !InRange("--end", options.End, TKelvoAPFVar::kMinFreq, TKelvoAPFVar::kMaxFreq, "Hz", error)))
-        return TParseOutcome::Error;
     if (options.Start >= options.End) {
-        error = "--start (" + Eng(options.Start, "Hz") + ") must be below --end (" + Eng(options.End, "Hz") + ")";
+        error = "--start (" + ArgumentValueText(kStartArgument, options.Start) + ") must be below --end (" +
+                ArgumentValueText(kEndArgument, options.End) + ")";
         return TParseOutcome::Error;
     }
     if (options.Pause && !options.Calibrate) {
@@ -233,7 +213,8 @@ std::string MeasureUsage()
         models += (models.empty() ? "" : ", ") + name;
     return "Usage: tarven-measure [options]\n"
            "Measures the amplitude and phase response with the Kelvo instrument, without windows.\n"
-           "Numbers take the program's engineering notation: 1Meg, 160 Meg, 10n, 368.64u, 2,5m.\n"
+           "Numbers take the program's engineering notation, with their unit or without: 1Meg,\n"
+           "160 MegHz, -26dB, 368.64u, 2,5ms. M alone is milli: write Meg for mega.\n"
            "\n"
            "Device\n"
            "  --simulate MODEL[,MODEL2]\n                    the simulated instrument instead of the first USB device.\n"

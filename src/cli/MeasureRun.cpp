@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "cli/ExitCodes.h"
-#include "cli/UnitText.h"
+#include "common/UnitText.h"
 #include "common/Cmnroutines.h"
 #include "formats/TextReport.h"
 #include "link/FTD2xxDev.h"

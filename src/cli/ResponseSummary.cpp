@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/UnitText.h"
+#include "common/UnitText.h"
 #include "common/Cmnroutines.h"
 #include "model/KelvoAPFVar.h"
 

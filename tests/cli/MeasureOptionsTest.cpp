@@ -32,7 +32,7 @@ TEST(MeasureOptions, EveryOptionInEngineeringNotation)
     TMeasureOptions options;
     std::string error;
     ASSERT_EQ(Parse({"--simulate", "through:delay=10n,lowpass:fc=30Meg,order=3", "--pause", "--start", "2 Meg",
-                     "--end=100Meg", "--level", "-20", "--phase", "90,5", "--time", "10m", "--calibrate=-3",
+                     "--end=100MegHz", "--level", "-20dB", "--phase", "90,5", "--time", "10ms", "--calibrate=-3",
                      "--use-tau", "--sweeps", "3", "--report", "r.txt", "--log", "logs", "--quiet"},
                     options, error),
               TParseOutcome::Run)
@@ -82,7 +82,16 @@ TEST(MeasureOptions, BadArgumentsSayWhatIsWrong)
         {{"measure"}, "unexpected argument 'measure'"},
         {{"--start"}, "--start needs a value"},
         {{"--start", "fast"}, "--start: 'fast' is not a number"},
-        {{"--start", "Hz"}, "--start must be from 400 kHz to 160 MHz, not 0 Hz"}, // such letters are skipped
+        {{"--start", "abc"}, "--start: 'abc' is not a number"},
+        {{"--start", "Hz"}, "--start: 'Hz' is not a number"},
+        {{"--level", "abc"}, "--level: 'abc' is not a number"},
+        {{"--level", "-10xyz"}, "--level: '-10xyz' is not a number"},
+        {{"--phase", "xyz"}, "--phase: 'xyz' is not a number"},
+        {{"--calibrate=abc"}, "--calibrate: 'abc' is not a number"},
+        {{"--time", "1 minute"}, "--time: '1 minute' is not a number"},
+        {{"--sweeps", "3x"}, "--sweeps: '3x' is not a number"},
+        {{"--start", "10M"}, "--start must be from 400 kHz to 160 MHz, not 10 mHz: M is milli; write 10Meg for 10 MHz"},
+        {{"--end", "100 MHz"}, "not 100 mHz: M is milli; write 10Meg for 10 MHz"},
         {{"--start", "1..2"}, "--start: '1..2' is not a number"},
         {{"--start", "100K"}, "--start must be from 400 kHz"},
         {{"--end", "200Meg"}, "--end must be from 400 kHz to 160 MHz, not 200 MHz"},

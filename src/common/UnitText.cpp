@@ -1,8 +1,6 @@
-#include "cli/UnitText.h"
+#include "common/UnitText.h"
 
 #include "common/Cmnroutines.h"
-
-namespace Vo::Cli {
 
 namespace {
 
@@ -15,5 +13,3 @@ std::string SiText(double value, const std::string& unit, const char* format)
 {
     return FormatEngText(value, format, nullptr, kSiPrefixes) + unit;
 }
-
-} // namespace Vo::Cli
