@@ -20,7 +20,7 @@ TMeasureRun::TFinishingStep MakePicturesStep(const std::string& fileName)
 
         QString reason;
         if (!WriteResponsePictures(engine, QString::fromStdString(fileName), &reason, TPhaseAxis::FitToData)) {
-            error = "cannot write the pictures: " + reason.toStdString();
+            error = reason.toStdString();
             return false;
         }
         return true;

@@ -540,24 +540,24 @@ void TfrmAPFGraphsFrame::DeleteCurve(std::uint16_t index)
 void TfrmAPFGraphsFrame::SaveGraph(int which, const QString& fileName, int format)
 {
     QwtPlot& chart = which == 0 ? *chartA : *chartPh;
-    QString error;
+    QString reason;
     bool written = true;
     switch (format) {
     case gfBitmap:
-        written = SaveChartImage(chart, fileName, "BMP", &error);
+        written = SaveChartImage(chart, fileName, "BMP", &reason);
         break;
     case gfPdf:
-        written = SaveChartPdf(chart, fileName, &error);
+        written = SaveChartPdf(chart, fileName, &reason);
         break;
     case gfMetafile:
-        written = WritePlotMetafile(chart, fileName, TMetafileKind::Wmf, &error);
+        written = WritePlotMetafile(chart, fileName, TMetafileKind::Wmf, &reason);
         break;
     case gfEnhancedMetafile:
-        written = WritePlotMetafile(chart, fileName, TMetafileKind::Emf, &error);
+        written = WritePlotMetafile(chart, fileName, TMetafileKind::Emf, &reason);
         break;
     default:
         return;
     }
     if (!written)
-        RaiseWriteError(error);
+        RaiseWriteError(QStringLiteral("Невозможно записать файл \"%1\": %2").arg(fileName, reason));
 }

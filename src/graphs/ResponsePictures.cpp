@@ -24,19 +24,27 @@ bool Fail(QString* error, const QString& message)
     return false;
 }
 
-bool WriteChart(QwtPlot& chart, const QString& path, const QString& suffix, QString* error)
+bool WriteChartAs(QwtPlot& chart, const QString& path, const QString& suffix, QString* reason)
 {
     if (suffix == QLatin1String("pdf"))
-        return SaveChartPdf(chart, path, error);
+        return SaveChartPdf(chart, path, reason);
     if (suffix == QLatin1String("bmp"))
-        return SaveChartImage(chart, path, "BMP", error);
+        return SaveChartImage(chart, path, "BMP", reason);
     if (suffix == QLatin1String("png"))
-        return SaveChartImage(chart, path, "PNG", error);
+        return SaveChartImage(chart, path, "PNG", reason);
     if (suffix == QLatin1String("svg"))
-        return SaveChartSvg(chart, path, error);
+        return SaveChartSvg(chart, path, reason);
     if (suffix == QLatin1String("emf"))
-        return WritePlotMetafile(chart, path, TMetafileKind::Emf, error);
-    return WritePlotMetafile(chart, path, TMetafileKind::Wmf, error);
+        return WritePlotMetafile(chart, path, TMetafileKind::Emf, reason);
+    return WritePlotMetafile(chart, path, TMetafileKind::Wmf, reason);
+}
+
+bool WriteChart(QwtPlot& chart, const QString& path, const QString& suffix, QString* error)
+{
+    QString reason;
+    if (WriteChartAs(chart, path, suffix, &reason))
+        return true;
+    return Fail(error, QStringLiteral("cannot write '%1': %2").arg(path, reason));
 }
 
 // Puts a panel into its global for as long as the pictures are drawn, and the previous one back.

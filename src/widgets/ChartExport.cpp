@@ -1,5 +1,6 @@
 #include "widgets/ChartExport.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,16 +10,18 @@
 #include <qwt_plot.h>
 #include <qwt_plot_renderer.h>
 
+#include "widgets/OutputBytes.h"
+
 namespace {
 
-QString CannotWrite(const QString& path) { return QStringLiteral("Невозможно записать файл \"%1\"").arg(path); }
-
-bool Fail(const QString& path, QString* error)
+bool Fail(const QString& why, QString* reason)
 {
-    if (error)
-        *error = CannotWrite(path);
+    if (reason)
+        *reason = why;
     return false;
 }
+
+const QString kNotDrawn = QStringLiteral("the picture could not be drawn");
 
 void Render(QwtPlot& chart, QPainter& painter, const QSizeF& size)
 {
@@ -28,45 +31,59 @@ void Render(QwtPlot& chart, QPainter& painter, const QSizeF& size)
 
 } // namespace
 
-bool SaveChartImage(QwtPlot& chart, const QString& path, const char* format, QString* error)
+bool SaveChartImage(QwtPlot& chart, const QString& path, const char* format, QString* reason)
 {
     const QPixmap picture = chart.grab();
-    if (picture.isNull() || !picture.save(path, format))
-        return Fail(path, error);
-    return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
+        return Fail(QStringLiteral("the picture could not be encoded as %1").arg(QLatin1String(format)), reason);
+    return WriteOutputBytes(path, bytes, reason);
 }
 
-bool SaveChartPdf(QwtPlot& chart, const QString& path, QString* error)
+bool SaveChartPdf(QwtPlot& chart, const QString& path, QString* reason)
 {
     // The page is the chart's size at the chart's own resolution, so one pixel is one dot.
     const int dpi = chart.logicalDpiX();
     const QSizeF sizePoints(chart.width() * 72.0 / dpi, chart.height() * 72.0 / dpi);
-    QPdfWriter writer(path);
-    writer.setResolution(dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(sizePoints, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer.setCreator(QStringLiteral("Tarven"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return Fail(path, error);
-    Render(chart, painter, QSizeF(chart.width(), chart.height()));
-    if (!painter.end())
-        return Fail(path, error);
-    return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return Fail(buffer.errorString(), reason);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(sizePoints, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setCreator(QStringLiteral("Tarven"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Fail(kNotDrawn, reason);
+        Render(chart, painter, QSizeF(chart.width(), chart.height()));
+        if (!painter.end())
+            return Fail(kNotDrawn, reason);
+    }
+    return WriteOutputBytes(path, bytes, reason);
 }
 
-bool SaveChartSvg(QwtPlot& chart, const QString& path, QString* error)
+bool SaveChartSvg(QwtPlot& chart, const QString& path, QString* reason)
 {
-    QSvgGenerator generator;
-    generator.setFileName(path);
-    generator.setSize(chart.size());
-    generator.setViewBox(QRect(QPoint(0, 0), chart.size()));
-    generator.setResolution(chart.logicalDpiX());
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return Fail(path, error);
-    Render(chart, painter, QSizeF(chart.size()));
-    if (!painter.end())
-        return Fail(path, error);
-    return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return Fail(buffer.errorString(), reason);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(chart.size());
+        generator.setViewBox(QRect(QPoint(0, 0), chart.size()));
+        generator.setResolution(chart.logicalDpiX());
+        QPainter painter;
+        if (!painter.begin(&generator))
+            return Fail(kNotDrawn, reason);
+        Render(chart, painter, QSizeF(chart.size()));
+        if (!painter.end())
+            return Fail(kNotDrawn, reason);
+    }
+    return WriteOutputBytes(path, bytes, reason);
 }

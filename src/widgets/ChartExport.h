@@ -4,11 +4,12 @@
 
 class QwtPlot;
 
-// Pictures of a chart. Each returns false and sets *error (when given) when the file cannot be
-// written.
+// Pictures of a chart, drawn in memory and written by the rule of every output of the program
+// (formats/OutputFile.h). Each returns false and sets *reason (when given) to why, in English,
+// when the picture cannot be drawn or its file cannot be written.
 
 // The chart as it is on screen, at its on-screen size; format as QImageWriter names it ("BMP", "PNG").
-bool SaveChartImage(QwtPlot& chart, const QString& path, const char* format, QString* error = nullptr);
+bool SaveChartImage(QwtPlot& chart, const QString& path, const char* format, QString* reason = nullptr);
 // One page of the chart's size, the chart drawn at its client width × height.
-bool SaveChartPdf(QwtPlot& chart, const QString& path, QString* error = nullptr);
-bool SaveChartSvg(QwtPlot& chart, const QString& path, QString* error = nullptr);
+bool SaveChartPdf(QwtPlot& chart, const QString& path, QString* reason = nullptr);
+bool SaveChartSvg(QwtPlot& chart, const QString& path, QString* reason = nullptr);

@@ -1,9 +1,9 @@
 #include "widgets/MetafilePaintDevice.h"
 
 #include "widgets/EmfPaintEngine.h"
+#include "widgets/OutputBytes.h"
 #include "widgets/WmfPaintEngine.h"
 
-#include <QSaveFile>
 
 #include <climits>
 #include <cmath>
@@ -36,24 +36,15 @@ QByteArray TMetafilePaintDevice::data() const
     return FEngine->data();
 }
 
-bool TMetafilePaintDevice::save(const QString& path, QString* error) const
+bool TMetafilePaintDevice::save(const QString& path, QString* reason) const
 {
     const QByteArray& bytes = FEngine->data();
-    const auto fail = [&](const QString& reason) {
-        if (error)
-            *error = QStringLiteral("Невозможно записать файл %1: %2").arg(path, reason);
+    if (bytes.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("the picture was not drawn");
         return false;
-    };
-    if (bytes.isEmpty())
-        return fail(QStringLiteral("рисунок не построен"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    }
+    return WriteOutputBytes(path, bytes, reason);
 }
 
 int TMetafilePaintDevice::metric(PaintDeviceMetric metric) const

@@ -22,8 +22,9 @@ public:
 
     // The picture; empty until a painter has ended on this device successfully.
     QByteArray data() const;
-    // Writes the picture to path, replacing the file only when all of it was written.
-    bool save(const QString& path, QString* error = nullptr) const;
+    // Writes the picture to path by the rule of every output (formats/OutputFile.h); false with
+    // *reason set to why, in English.
+    bool save(const QString& path, QString* reason = nullptr) const;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

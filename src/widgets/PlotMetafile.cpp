@@ -25,7 +25,7 @@ private:
 
 }  // namespace
 
-bool WritePlotMetafile(const QwtPlot& plot, const QString& path, TMetafileKind kind, QString* error)
+bool WritePlotMetafile(const QwtPlot& plot, const QString& path, TMetafileKind kind, QString* reason)
 {
     const QSize size = plot.size();
     TMetafilePaintDevice device(kind, size, plot.logicalDpiX());
@@ -33,8 +33,8 @@ bool WritePlotMetafile(const QwtPlot& plot, const QString& path, TMetafileKind k
     renderer.setDiscardFlags(QwtPlotRenderer::DiscardNone);
     QPainter painter;
     if (!painter.begin(&device)) {
-        if (error)
-            *error = QStringLiteral("Невозможно записать файл %1: пустой рисунок").arg(path);
+        if (reason)
+            *reason = QStringLiteral("the picture could not be started");
         return false;
     }
     {
@@ -43,9 +43,9 @@ bool WritePlotMetafile(const QwtPlot& plot, const QString& path, TMetafileKind k
         renderer.render(const_cast<QwtPlot*>(&plot), &painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     if (!painter.end()) {
-        if (error)
-            *error = QStringLiteral("Невозможно записать файл %1: рисунок не построен").arg(path);
+        if (reason)
+            *reason = QStringLiteral("the picture could not be drawn");
         return false;
     }
-    return device.save(path, error);
+    return device.save(path, reason);
 }

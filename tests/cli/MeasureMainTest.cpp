@@ -101,6 +101,8 @@ TEST(MeasureMain, PlotIntoAMissingFolderFailsAndSaysSo)
     ScratchFolder dir;
     const Outcome outcome = RunMain({"--simulate", "--quiet", "--plot", (dir / "none" / "r.png").string()});
     EXPECT_EQ(outcome.exit, exFailed);
-    EXPECT_NE(outcome.err.find("cannot write the pictures"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot write '" + (dir / "none" / "rA.png").string() + "': No such file or directory"),
+              std::string::npos)
+        << outcome.err;
 }
 

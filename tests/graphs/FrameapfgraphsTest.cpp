@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -388,8 +391,36 @@ TEST_F(GraphsPanelTest, OtherFormatsWriteNothingAndAnUnwritablePathRaises)
         EXPECT_FALSE(QFile::exists(path)) << format;
     }
     const QString unwritable = dir.filePath("no/such/folder/a.bmp");
-    for (int format : {1, 2, 3, 4})
-        EXPECT_THROW(G.SaveGraph(0, unwritable, format), std::runtime_error) << format;
+    for (int format : {1, 2, 3, 4}) {
+        try {
+            G.SaveGraph(0, unwritable, format);
+            ADD_FAILURE() << format << " raised nothing";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()),
+                      QStringLiteral("Невозможно записать файл \"%1\": No such file or directory").arg(unwritable));
+        }
+    }
+}
+
+TEST_F(GraphsPanelTest, APictureSavedIntoAFifoReachesItsReaderAndTheFifoStays)
+{
+    P.MeasureAndShow();
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (int format : {1, 2, 3, 4}) {
+        QByteArray received;
+        std::thread reader([&] {
+            QFile in(fifo);
+            if (in.open(QIODevice::ReadOnly))
+                received = in.readAll();
+        });
+        G.SaveGraph(0, fifo, format);
+        reader.join();
+        EXPECT_GT(received.size(), 1000) << format;
+        struct stat status {};
+        EXPECT_TRUE(stat(QFile::encodeName(fifo).constData(), &status) == 0 && S_ISFIFO(status.st_mode)) << format;
+    }
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(ResponsePicturesTest, UnknownSuffixOrUnwritableFolderFailsWithAReason)
 
     error.clear();
     EXPECT_FALSE(WriteResponsePictures(Meter.Engine(), Dir.filePath("none/x.png"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("cannot write '%1': No such file or directory").arg(Dir.filePath("none/xA.png")));
 }
 
 TEST_F(ResponsePicturesTest, TheWindowsPanelsAreLeftAsTheyWere)

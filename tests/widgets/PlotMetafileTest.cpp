@@ -110,13 +110,13 @@ TEST_F(PlotMetafileTest, WmfReaderReadsThePictureWithItsTitles)
     EXPECT_TRUE(svg.contains("stroke:blue"));
 }
 
-TEST_F(PlotMetafileTest, AnUnwritablePathFailsWithItsNameAndLeavesNoFile)
+TEST_F(PlotMetafileTest, AnUnwritablePathFailsWithTheReasonAndLeavesNoFile)
 {
     for (const TMetafileKind kind : {TMetafileKind::Emf, TMetafileKind::Wmf}) {
         const QString path = dir.filePath("missing/chart.emf");
         QString error;
         EXPECT_FALSE(WritePlotMetafile(*plot, path, kind, &error));
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(error, QStringLiteral("No such file or directory"));
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_FALSE(WritePlotMetafile(*plot, path, kind));  // no error text wanted
     }
