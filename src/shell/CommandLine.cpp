@@ -26,6 +26,8 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
             }
         } else if (argument == QLatin1String("--connect")) {
             line.Connect = true;
+        } else if (argument == QLatin1String("--reset-settings")) {
+            line.ResetSettings = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             line.Help = true;
         } else if (argument == QLatin1String("--version")) {
@@ -44,13 +46,16 @@ QString TCommandLine::Usage()
     for (const std::string& name : Vo::Sim::DutModelNames())
         models += QStringLiteral(" ") + QString::fromStdString(name);
     return QStringLiteral(
-               "Usage: tarven [--simulate[=MODEL]] [--connect] [--help] [--version]\n"
+               "Usage: tarven [--simulate[=MODEL]] [--connect] [--reset-settings] [--help] [--version]\n"
                "Control program of the Kelvo generator and frequency-response meter.\n"
                "\n"
                "  --simulate[=MODEL]  work with the simulated instrument instead of the USB bridge;\n"
-               "                      MODEL is the device under test (default: through),\n"
+               "                      MODEL is the device under test (default: the one used\n"
+               "                      last, at first through),\n"
                "                      e.g. lowpass or lowpass:fc=30Meg. Models:%1\n"
                "  --connect           connect as soon as the window is up\n"
+               "  --reset-settings    forget the remembered window, panels, options and folders,\n"
+               "                      then start as the first time\n"
                "  --help              show this text and exit\n"
                "  --version           show the version and exit\n")
         .arg(models);

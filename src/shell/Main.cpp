@@ -24,17 +24,11 @@
 #include "shell/EventWait.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
+#include "shell/Settings.h"
 #include "sim/DutModel.h"
 #include "sim/SimInstrument.h"
 
 TfrmMain* frmMain = nullptr;
-
-namespace {
-
-// Work put off while a run lasts, one pending entry each.
-enum TDeferredWork : int { dwRebuild = 1, dwClose = 2 };
-
-} // namespace
 
 TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
     : QMainWindow(parent),
@@ -44,7 +38,8 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
       })
 {
     frmMain = this;
-    FDialogs = FOptions.Dialogs ? std::move(FOptions.Dialogs) : std::make_unique<TMainDialogs>();
+    FSettings = FOptions.Settings ? std::move(FOptions.Settings) : TSettings::Forgetful();
+    FDialogs = FOptions.Dialogs ? std::move(FOptions.Dialogs) : std::make_unique<TMainDialogs>(*FSettings);
     if (!FOptions.Idle)
         FOptions.Idle = WaitForEventsOneSlice;
 
@@ -63,6 +58,7 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
     FHelp = new THelpWindow(this);
 
     CreateDevice();
+    RestoreWindowSettings();
     FormCreate();
 }
 
@@ -187,6 +183,9 @@ void TfrmMain::BuildMenus()
     modeGroup->addAction(barBtn_Mode_Gen);
     modeGroup->addAction(barBtn_Mode_APFVar);
     barBtn_Mode_Gen->setChecked(true);
+    dxBarSubGen->addSeparator();
+    barBtn_Gen_ResetSettings =
+        AddAction(dxBarSubGen, "barBtn_Gen_ResetSettings", QStringLiteral("Сбросить настройки"));
     dxBarSubGen->addSeparator();
     barBtn_Exit = AddAction(dxBarSubGen, "barBtn_Exit", QStringLiteral("Выход"));
 
@@ -328,6 +327,7 @@ void TfrmMain::BuildMenus()
     OnClick(barBtn_Gen_Disconnect, &TfrmMain::barBtn_Gen_DisconnectClick);
     OnClick(barBtn_Mode_Gen, &TfrmMain::barBtn_Mode_GenClick);
     OnClick(barBtn_Mode_APFVar, &TfrmMain::barBtn_Mode_APFVarClick);
+    OnClick(barBtn_Gen_ResetSettings, &TfrmMain::barBtn_Gen_ResetSettingsClick);
     OnClick(barBtn_Exit, &TfrmMain::barBtn_ExitClick);
     OnClick(barBtn_ViewGen_ChA, &TfrmMain::barBtn_ViewGen_ChAClick);
     OnClick(barBtn_ViewGen_ChB, &TfrmMain::barBtn_ViewGen_ChBClick);
@@ -477,6 +477,7 @@ void TfrmMain::RebuildLayout()
 
 void TfrmMain::ClearLayout()
 {
+    StoreLayoutSettings();
     menuBarDefault->hide();
     menuBarGen->hide();
     menuBarAPFVar->hide();
@@ -590,6 +591,7 @@ void TfrmMain::ShowGenLayout()
     CreateDockPanel(FPanelChB, QStringLiteral("Канал B"), 300, 400, nullptr, TDockPlace::Right);
     FFrameChB = new TfrmChannelFrame(FPanelChB, FGenerator->ChannelB());
     PutIntoPanel(FPanelChB, FFrameChB);
+    RestoreGenPanelSettings();
 }
 
 void TfrmMain::ShowAPFLayout()
@@ -615,6 +617,7 @@ void TfrmMain::ShowAPFLayout()
     frmAPFGrSettingsFrame = new TfrmAPFGrSettingsFrame(FPanelGrSettings);
     PutIntoPanel(FPanelGrSettings, frmAPFGrSettingsFrame);
     FPanelSeries->hide();
+    RestoreAPFPanelSettings();
 
     frmAPFGrSettingsFrame->ApplyLevelAxisSettings();
     frmAPFGrSettingsFrame->ApplyPhaseAxisSettings();
@@ -628,7 +631,7 @@ void TfrmMain::ShowAPFLayout()
     frmAPFGrSettingsFrame->ApplyFreqAxisSettings(0);
 
     frmAPFGraphsFrame->UpdateCurveList();
-    frmAPFGraphsFrame->SetCalibrLevel(-6.0);
+    frmAPFGraphsFrame->SetCalibrLevel(FSettings->Value(Option::CalibrationLevelDb));
 
     RefreshAPFCommands();
 }
@@ -793,7 +796,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         FRun.RunOrDefer(dwClose, [this] { close(); });
         return;
     }
+    StoreWindowSettings();
     FTransport->Disconnect();
+    FSettings->Sync(); // the layout was remembered as the disconnect tore it down
     FHelp->CloseAll();
     event->accept();
 }

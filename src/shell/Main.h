@@ -16,6 +16,7 @@ class QMenuBar;
 class QStatusBar;
 class TfrmChannelFrame;
 class THelpWindow;
+class TSettings;
 
 namespace Vo::Link {
 class TFTD2xxDev;
@@ -51,6 +52,9 @@ public:
 
     // Chooses "Подключиться", as the operator would.
     void Connect();
+    // Shows the window where it was left last time; maximized the first time.
+    void ShowAsRemembered();
+    TSettings& Settings() const { return *FSettings; }
 
     Vo::TKelvo* Generator() const { return FGenerator.get(); }
     Vo::Link::TFTD2xxDev* Transport() const { return FTransport.get(); }
@@ -67,6 +71,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Work put off while a run lasts, one pending entry each.
+    enum TDeferredWork : int { dwRebuild = 1, dwClose = 2, dwResetSettings = 4 };
+
     // construction
     void BuildSite();
     void ShowEmptySite();
@@ -137,10 +144,21 @@ private:
     // Whether the frequency-response panels are there for a command to use.
     bool HasAPFPanels() const;
 
+    // remembered settings (MainSettings.cpp)
+    void RestoreWindowSettings();
+    void StoreWindowSettings();
+    void RestoreAPFPanelSettings();
+    void RestoreGenPanelSettings();
+    void RestoreDockLayout(const char* key);
+    void StoreLayoutSettings();
+    void barBtn_Gen_ResetSettingsClick();
+    void ResetSettings();
+
     QAction* AddAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
                        const QKeySequence& shortcut = {});
 
     TMainOptions FOptions;
+    std::unique_ptr<TSettings> FSettings;
     std::unique_ptr<IMainDialogs> FDialogs;
 
     // Destroyed in reverse order: generator, transport, driver, log.
@@ -180,6 +198,7 @@ private:
     // menu items, named as the operator's commands
     QAction* barBtn_Gen_Connect = nullptr;
     QAction* barBtn_Gen_Disconnect = nullptr;
+    QAction* barBtn_Gen_ResetSettings = nullptr;
     QAction* barBtn_Mode_Gen = nullptr;
     QAction* barBtn_Mode_APFVar = nullptr;
     QAction* barBtn_Exit = nullptr;

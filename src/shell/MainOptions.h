@@ -14,6 +14,7 @@ class TSimInstrument;
 } // namespace Vo
 
 #include "shell/MainDialogs.h"
+#include "shell/Settings.h"
 
 // What the program start (or a test) chooses for the main window; everything else has its
 // fixed default.
@@ -30,4 +31,6 @@ struct TMainOptions {
     std::function<void()> Idle;
     // Save dialog and error boxes; null means the real ones.
     std::unique_ptr<IMainDialogs> Dialogs;
+    // Where remembered values live; null remembers nothing (every start shows the defaults).
+    std::unique_ptr<TSettings> Settings;
 };

@@ -7,6 +7,7 @@
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/Main.h"
+#include "shell/Settings.h"
 #include "sim/SimDriver.h"
 
 namespace {
@@ -40,15 +41,20 @@ int main(int argc, char* argv[])
 
     try {
         TMainOptions options;
+        options.Settings = TSettings::User();
+        if (line.ResetSettings)
+            options.Settings->Clear();
         if (line.Simulate) {
             auto driver = std::make_unique<Vo::Sim::TSimDriver>();
-            if (!line.Model.empty())
-                driver->Instrument().SetDut(line.Model, nullptr);
+            const std::string model =
+                line.Model.empty() ? options.Settings->Value(Option::SimulatedDevice).toStdString() : line.Model;
+            if (!model.empty())
+                driver->Instrument().SetDut(model, nullptr);
             options.SimInstrument = &driver->Instrument();
             options.Driver = std::move(driver);
         }
         TfrmMain window(std::move(options));
-        window.showMaximized();
+        window.ShowAsRemembered();
         if (line.Connect)
             QTimer::singleShot(0, &window, [&window] { window.Connect(); });
         return app.exec();

@@ -49,6 +49,7 @@ void MainWindowTest::MakeWindow(bool devicePresent)
     auto dialogs = std::make_unique<ScriptedDialogs>();
     FDialogs = dialogs.get();
     options.Dialogs = std::move(dialogs);
+    options.Settings = std::move(FSettings);
     FWindow = std::make_unique<TfrmMain>(std::move(options));
     FWindow->resize(1200, 800);
     FWindow->show();

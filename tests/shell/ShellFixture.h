@@ -44,10 +44,17 @@ public:
         return answer.Confirmed;
     }
     void ShowError(QWidget*, const QString& title, const QString& text) override { Errors.push_back({title, text}); }
+    bool Confirm(QWidget*, const QString& title, const QString&) override
+    {
+        Questions.push_back(title);
+        return ConfirmAnswer;
+    }
 
     std::deque<Answer> Answers;
     std::vector<Error> Errors;
     int Asked = 0;
+    std::vector<QString> Questions;
+    bool ConfirmAnswer = true;
 };
 
 // A main window on the simulated instrument, with a fake clock, no real yielding, scripted
@@ -70,6 +77,8 @@ protected:
     Vo::Sim::TSimDriver* FDriver = nullptr;
     ScriptedDialogs* FDialogs = nullptr;
     std::function<void()> FOnIdle;
+    // The settings the next MakeWindow gives its window; none remembers nothing.
+    std::unique_ptr<TSettings> FSettings;
     unsigned FIdleCalls = 0;
     std::unique_ptr<TfrmMain> FWindow;
 };

@@ -1,5 +1,8 @@
 #include "TestApplication.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,14 +21,30 @@ public:
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             FApp = Factory() ? Factory()(FArgc, FArgv) : std::make_unique<QApplication>(FArgc, FArgv);
+            KeepSettingsAway();
         }
         return *FApp;
     }
 
     void SetUp() override { Ensure(); }
-    void TearDown() override { FApp.reset(); }
+    void TearDown() override
+    {
+        FApp.reset();
+        FSettingsDir.reset();
+    }
 
 private:
+    // Whatever asks for the user's settings gets a scratch folder: no test reads or writes the
+    // settings of the person running it.
+    void KeepSettingsAway()
+    {
+        FSettingsDir = std::make_unique<QTemporaryDir>();
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, FSettingsDir->path());
+    }
+
+    std::unique_ptr<QTemporaryDir> FSettingsDir;
     int FArgc = 1;
     char FName[6] = "tests";
     char* FArgv[2] = {FName, nullptr};
