@@ -25,8 +25,11 @@ int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
     TMeasureRun run(options, out, err, in);
-    if (!options.PlotFile.empty())
-        run.AddFinishingStep(MakePicturesStep(options.PlotFile));
+    if (!options.PlotFile.empty()) {
+        run.AddFinishingStep(MakePicturesStep(options.PlotFile, options.Quiet));
+        for (const std::string& name : PictureFileNames(options.PlotFile))
+            run.AddOutput("--plot", name);
+    }
     if (configure)
         configure(run);
     return run.Execute();

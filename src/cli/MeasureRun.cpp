@@ -1,10 +1,13 @@
 #include "cli/MeasureRun.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "cli/ExitCodes.h"
 #include "common/UnitText.h"
@@ -80,21 +83,62 @@ bool TMeasureRun::OpenLog()
     if (FOptions.LogDir.empty())
         return true;
     FLog = std::make_unique<Log::TTextFileLog>();
-    FLog->FileNamePattern = (std::filesystem::path(FOptions.LogDir) / "log-%y-%m-%d.txt").string();
+    // the folder's own "%" must not be read as a date letter
+    std::string folder;
+    for (const char c : FOptions.LogDir)
+        folder += c == '%' ? std::string("%%") : std::string(1, c);
+    FLog->FileNamePattern = (std::filesystem::path(folder) / "log-%y-%m-%d.txt").string();
     return FLog->Open();
+}
+
+bool TMeasureRun::CheckLogFolder(std::string& error) const
+{
+    const std::string& folder = FOptions.LogDir;
+    std::error_code failure;
+    const bool isFolder = std::filesystem::is_directory(folder, failure);
+    if (failure) {
+        error = "--log: cannot use '" + folder + "': " + failure.message();
+        return false;
+    }
+    if (!isFolder) {
+        error = "--log: '" + folder + "' is not a folder";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "--log: cannot write in '" + folder + "': " + std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
+    return true;
+}
+
+bool TMeasureRun::CheckOutputs(std::string& error) const
+{
+    if (!FOptions.LogDir.empty() && !CheckLogFolder(error))
+        return false;
+    std::vector<TOutput> outputs = FOutputs;
+    if (!FOptions.ReportFile.empty())
+        outputs.insert(outputs.begin(), {"--report", FOptions.ReportFile});
+    for (const TOutput& output : outputs) {
+        const Formats::TOutputResult checked = Formats::CheckOutputFile(output.Path);
+        if (!checked) {
+            error = output.Option + ": " + checked.Message();
+            return false;
+        }
+    }
+    return true;
 }
 
 int TMeasureRun::Run()
 {
-    if (!FOptions.LogDir.empty() && !std::filesystem::is_directory(FOptions.LogDir))
-        return Fail(exBadArguments, "--log: '" + FOptions.LogDir + "' is not a folder");
+    std::string error;
+    if (!CheckOutputs(error))
+        return Fail(exBadArguments, error);
     if (!OpenLog())
-        return Fail(exFailed, "cannot open the log in " + FOptions.LogDir);
+        return Fail(exBadArguments, "--log: cannot open the log in '" + FOptions.LogDir + "'");
 
     Link::IFTDriver* driver = nullptr;
     if (FOptions.Simulate) {
         FSimDriver = std::make_unique<Sim::TSimDriver>();
-        std::string error;
         if (!FSimDriver->Instrument().SetDut(FOptions.Models.empty() ? "through" : FOptions.Models.front(), &error))
             return Fail(exBadArguments, "--simulate: " + error);
         driver = FSimDriver.get();

@@ -48,6 +48,9 @@ public:
     void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
     // Steps run in the order added, after the report.
     void AddFinishingStep(TFinishingStep step) { FFinishingSteps.push_back(std::move(step)); }
+    // A file a finishing step will write, given with option: checked before the first frame, so
+    // that a mistyped path fails at once and not after hours of sweeps.
+    void AddOutput(std::string option, std::string path) { FOutputs.push_back({std::move(option), std::move(path)}); }
 
     // Returns the exit code (TExitCode).
     int Execute();
@@ -61,6 +64,8 @@ private:
     int OnGeneratorEvent(TKelvo* gen, int code) override;
 
     int Run();
+    bool CheckOutputs(std::string& error) const;
+    bool CheckLogFolder(std::string& error) const;
     bool OpenLog();
     void Prepare();
     bool Calibrate();
@@ -78,6 +83,11 @@ private:
     ITickSource* FTicks = nullptr;
     std::function<void()> FIdle;
     std::vector<TFinishingStep> FFinishingSteps;
+    struct TOutput {
+        std::string Option;
+        std::string Path;
+    };
+    std::vector<TOutput> FOutputs;
 
     std::unique_ptr<Sim::TSimDriver> FSimDriver;
     std::unique_ptr<Link::IFTDriver> FHardwareDriver;

@@ -50,7 +50,7 @@ TEST(MeasureMain, ExitCodesTellTheShellWhatHappened)
         {{"--level", "loud"}, exBadArguments, "tarven-measure: --level: 'loud' is not a number"},
         {{"--simulate", "cable"}, exBadArguments, "unknown model 'cable'"},
         {{"--report", report}, exNoDevice, "tarven-measure: no Kelvo found"},
-        {{"--simulate", "--report", (dir / "none" / "r.txt").string()}, exFailed, "cannot write"},
+        {{"--simulate", "--report", (dir / "none" / "r.txt").string()}, exBadArguments, "--report: cannot write"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunMain(c.args);
@@ -96,13 +96,28 @@ TEST(MeasureMain, PlotWritesBothGraphsInTheFormatOfTheSuffix)
     }
 }
 
-TEST(MeasureMain, PlotIntoAMissingFolderFailsAndSaysSo)
+TEST(MeasureMain, PlotIntoAMissingFolderIsRefusedBeforeMeasuring)
 {
     ScratchFolder dir;
     const Outcome outcome = RunMain({"--simulate", "--quiet", "--plot", (dir / "none" / "r.png").string()});
-    EXPECT_EQ(outcome.exit, exFailed);
+    EXPECT_EQ(outcome.exit, exBadArguments);
     EXPECT_NE(outcome.err.find("cannot write '" + (dir / "none" / "rA.png").string() + "': No such file or directory"),
               std::string::npos)
         << outcome.err;
 }
 
+
+TEST(MeasureMain, QuietKeepsQtsOwnWarningsOffTheTerminal)
+{
+    ScratchFolder dir;
+    // without a runtime folder Qt warns as it starts, and the offscreen platform warns as it draws
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    testing::internal::CaptureStderr();
+    const Outcome outcome = RunMain({"--simulate", "--quiet", "--plot", (dir / "r.svg").string()});
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (!runtime.empty())
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_EQ(outcome.exit, exOk) << outcome.err;
+    EXPECT_EQ(printed, "");
+}

@@ -1,9 +1,11 @@
 // tarven-measure from options to report, on the simulated instrument and a fake clock.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "FakeTickSource.h"
+#include "OrdinaryUser.h"
 #include "ScratchFolder.h"
 #include "cli/ExitCodes.h"
 #include "cli/MeasureRun.h"
@@ -30,6 +32,8 @@ protected:
         });
         for (auto& step : FSteps)
             FRun->AddFinishingStep(step);
+        for (auto& [option, path] : FOutputs)
+            FRun->AddOutput(option, path);
         return FRun->Execute();
     }
 
@@ -58,6 +62,7 @@ protected:
     unsigned FIdles = 0;
     bool FHardwarePresent = true;
     std::vector<TMeasureRun::TFinishingStep> FSteps;
+    std::vector<std::pair<std::string, std::string>> FOutputs;
     std::unique_ptr<TMeasureRun> FRun;
 };
 
@@ -174,8 +179,6 @@ TEST_F(MeasureRunTest, FailuresStopTheRunBeforeTheSummary)
 {
     struct Case { const char* name; std::string report; std::string logDir; bool stepFails; int exit; const char* says; };
     const Case cases[] = {
-        {"report folder missing", (FDir / "no" / "out.txt").string(), "", false, exFailed, "cannot write"},
-        {"log folder missing", "", (FDir / "no").string(), false, exBadArguments, "is not a folder"},
         {"finishing step fails", "", "", true, exFailed, "picture failed"},
     };
     for (const Case& c : cases) {
@@ -195,6 +198,58 @@ TEST_F(MeasureRunTest, FailuresStopTheRunBeforeTheSummary)
         EXPECT_EQ(FOut.str().find("Summary"), std::string::npos) << c.name;
         FOut.str("");
     }
+}
+
+TEST_F(MeasureRunTest, AnOutputThatCannotBeWrittenStopsTheRunBeforeTheDeviceIsOpened)
+{
+    const std::string file = (FDir / "file").string();
+    std::ofstream(file) << "x";
+    const std::string longName = (FDir / std::string(5000, 'n')).string();
+    struct Case { std::string report; std::string plot; std::string logDir; std::string says; };
+    const Case cases[] = {
+        {(FDir / "no" / "out.txt").string(), "", "",
+         "--report: cannot write '" + (FDir / "no" / "out.txt").string() + "': No such file or directory"},
+        {FDir.Path().string(), "", "", "--report: cannot write '" + FDir.Path().string() + "': Is a directory"},
+        {longName, "", "", "--report: cannot write '" + longName + "': File name too long"},
+        {"", (FDir / "no" / "rA.png").string(), "", "--plot: cannot write '" + (FDir / "no" / "rA.png").string()},
+        {"", "", (FDir / "no").string(), "--log: cannot use '" + (FDir / "no").string() + "': No such file"},
+        {"", "", file, "--log: '" + file + "' is not a folder"},
+        {"", "", longName, "--log: cannot use '" + longName + "': File name too long"},
+    };
+    for (const Case& c : cases) {
+        FErr.str("");
+        FOutputs.clear();
+        if (!c.plot.empty())
+            FOutputs.emplace_back("--plot", c.plot);
+        TMeasureOptions options = Simulating("through");
+        options.ReportFile = c.report;
+        options.LogDir = c.logDir;
+        EXPECT_EQ(Run(options), exBadArguments) << c.says;
+        EXPECT_EQ(FErr.str().rfind("tarven-measure: " + c.says, 0), 0u) << FErr.str();
+        EXPECT_EQ(FRun->SimulatedInstrument(), nullptr) << "nothing was opened for " << c.says;
+        EXPECT_EQ(FOut.str(), "");
+    }
+}
+
+TEST_F(MeasureRunTest, AFolderAnOrdinaryUserMayNotEnterIsRefusedWithExit2)
+{
+    // as "--log /root/x" is for anybody but root
+    std::filesystem::create_directories(FDir / "private" / "x");
+    std::filesystem::permissions(FDir / "private", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(FDir.Path(), std::filesystem::perms::all);
+    const std::string folder = (FDir / "private" / "x").string();
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        TMeasureOptions options = Simulating("through");
+        options.LogDir = folder;
+        const bool logRefused = Run(options) == exBadArguments &&
+                                FErr.str() == "tarven-measure: --log: cannot use '" + folder + "': Permission denied\n";
+        options.LogDir.clear();
+        options.ReportFile = folder + "/r.txt";
+        FErr.str("");
+        const bool reportRefused = Run(options) == exBadArguments &&
+                                   FErr.str().find("Permission denied") != std::string::npos;
+        return logRefused && reportRefused;
+    }));
 }
 
 TEST_F(MeasureRunTest, FinishingStepsRunAfterTheLastSweepAndTheReport)
