@@ -11,7 +11,7 @@ packages=(
   # instrument, pictures, sound
   libftdi1-dev libuemf-dev libasound2-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
   clang libclang-rt-14-dev
   # screens and metafile readers for tests
   xvfb xauth emf2svg libwmf-bin imagemagick poppler-utils fonts-dejavu-core
