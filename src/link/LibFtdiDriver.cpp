@@ -107,6 +107,9 @@ TFTStatus TLibFtdiDriver::Open(int deviceIndex, TFTHandle* handle)
     if (static_cast<std::size_t>(deviceIndex) >= lists.Devices().size())
         return ftDeviceNotFound;
     libusb_device* usbDevice = lists.Devices()[static_cast<std::size_t>(deviceIndex)];
+    // The kernel's serial driver lets go of the bridge while it is open and gets it back at the
+    // close, so /dev/ttyUSB* returns for other programs.
+    context->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
     if (ftdi_usb_open_dev(context.get(), usbDevice) < 0)
         return ftDeviceNotOpened;
 

@@ -238,6 +238,15 @@ TEST_F(DriverOnBridge, CloseLetsGoOfTheBridgeAndItOpensAgain)
     EXPECT_EQ(FBridge.Instrument().UpdateCount(), 1u);
 }
 
+// While open, /dev/ttyUSB* is gone; after the close it is back for other programs.
+TEST_F(DriverOnBridge, ClosingGivesTheBridgeBackToTheKernelsSerialDriver)
+{
+    const TFTHandle handle = OpenFirst();
+    EXPECT_FALSE(FBridge.Device().IsKernelDriverBound());
+    ASSERT_EQ(FDriver.Close(handle), ftOk);
+    EXPECT_TRUE(FBridge.Device().IsKernelDriverBound());
+}
+
 TEST_F(DriverOnBridge, ABridgePulledOutFailsEveryCallButCloseAndIsNotFoundUntilPluggedInAgain)
 {
     const TFTHandle handle = OpenFirst();
