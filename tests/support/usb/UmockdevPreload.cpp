@@ -40,11 +40,7 @@ std::string LoadedLibrary(const char* namePart)
 
 std::string UmockdevPreloadList(const char* existing)
 {
-    std::string list;
-    const std::string sanitizer = LoadedLibrary("/libasan.so");
-    if (!sanitizer.empty())
-        list = sanitizer + ":";
-    list += kPreloadLibrary;
+    std::string list = kPreloadLibrary;
     if (existing && *existing)
         list += std::string(":") + existing;
     return list;
@@ -54,7 +50,10 @@ void RerunUnderUmockdevPreload(char** argv)
 {
     if (!LoadedLibrary("/libumockdev-preload.so").empty())
         return;
-    const std::string list = UmockdevPreloadList(std::getenv("LD_PRELOAD"));
+    std::string list = UmockdevPreloadList(std::getenv("LD_PRELOAD"));
+    const std::string sanitizer = LoadedLibrary("/libasan.so");
+    if (!sanitizer.empty())
+        list = sanitizer + ":" + list;
     setenv("LD_PRELOAD", list.c_str(), 1);
     execv("/proc/self/exe", argv);
     std::perror("cannot run again under umockdev's preload library");
