@@ -1,5 +1,7 @@
 // The libftdi1 driver through libftdi1, libusb and usbdevfs against the emulated FT232R bridge.
-// libusb's time-outs run in real time: the tests that wait for one use kShortMs.
+// libusb's time-outs run in real time: a call that is meant to run out of time gets kShortMs;
+// a call that must get its bytes keeps the driver's default, which it never waits out, so that a
+// busy machine cannot make it fail.
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -15,6 +17,7 @@ using Vo::Usb::TUsbSetupPacket;
 namespace {
 
 constexpr std::uint32_t kShortMs = 50;
+constexpr std::uint32_t kEnoughMs = 300;
 constexpr std::uint32_t kTypeR = 3; // libftdi1's chip type of the FT232R and FT245R
 
 void WriteAll(TLibFtdiDriver& driver, TFTHandle handle, const std::vector<std::vector<std::uint8_t>>& writes)
@@ -182,7 +185,6 @@ TEST_F(DriverOnBridge, QueueStatusCountsTheWaitingAnswerAndTheReadStillGetsIt)
 TEST_F(DriverOnBridge, PurgeDropsTheAnswerInTheChipAndInTheDriver)
 {
     const TFTHandle handle = OpenFirst();
-    ASSERT_EQ(FDriver.SetTimeouts(handle, kShortMs, kShortMs), ftOk);
     const TOneSweep sweep = OneSweep();
     WriteAll(FDriver, handle, sweep.Writes);
     EXPECT_EQ(ReadBytes(FDriver, handle, 10).size(), 10u);
@@ -191,6 +193,7 @@ TEST_F(DriverOnBridge, PurgeDropsTheAnswerInTheChipAndInTheDriver)
     ASSERT_GT(count, 0u);
 
     ASSERT_EQ(FDriver.Purge(handle, ftPurgeRx), ftOk);
+    ASSERT_EQ(FDriver.SetTimeouts(handle, kShortMs, kShortMs), ftOk);
     EXPECT_EQ(FBridge.Chip().PendingToHost(), 0u);
     ASSERT_EQ(FDriver.GetQueueStatus(handle, &count), ftOk);
     EXPECT_EQ(count, 0u);
@@ -203,6 +206,8 @@ TEST_F(DriverOnBridge, AReadCutShortByItsTimeOutReturnsTheBytesThatCame)
     ASSERT_EQ(FDriver.SetTimeouts(handle, kShortMs, kShortMs), ftOk);
     EXPECT_TRUE(ReadBytes(FDriver, handle, 6).empty());
 
+    // Time enough to take the whole answer even on a busy machine, then it runs out.
+    ASSERT_EQ(FDriver.SetTimeouts(handle, kEnoughMs, kEnoughMs), ftOk);
     const TOneSweep sweep = OneSweep();
     WriteAll(FDriver, handle, sweep.Writes);
     EXPECT_EQ(ReadBytes(FDriver, handle, 5000), sweep.Answer);
@@ -219,6 +224,7 @@ TEST_F(DriverOnBridge, AWriteTheChipDoesNotTakeFailsAtItsTimeOutAndDeliversNothi
     EXPECT_EQ(written, 0u);
 
     FBridge.Chip().SetTakesBytes(true);
+    ASSERT_EQ(FDriver.SetTimeouts(handle, 0, 0), ftOk);
     const std::uint8_t update[6] = {0x7F, 0, 0, 0, 0, 0};
     EXPECT_EQ(FDriver.Write(handle, update, sizeof update, &written), ftOk);
     EXPECT_EQ(written, 6u);

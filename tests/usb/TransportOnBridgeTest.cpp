@@ -181,8 +181,7 @@ TEST_F(DriverOnBridge, TransportDisconnectsAndConnectsAgain)
 // go of the device, and a connect finds nothing until it is plugged in again.
 TEST_F(DriverOnBridge, TransportOnAPulledBridgeFailsItsTransfersAndConnectsOnceItIsBack)
 {
-    ShortTimeoutDriver driver(FDriver);
-    ProgramChain chain(driver);
+    ProgramChain chain(FDriver);
     ASSERT_EQ(chain.ConnectForResponse(), lrOk);
     FBridge.Unplug();
 
