@@ -1,7 +1,9 @@
 #include "model/Kelvo.h"
 
+#include "model/DividerOverflowError.h"
 #include "model/KelvoAPFVar.h"
 #include "model/KelvoChannel.h"
+#include "model/KelvoIntModulation.h"
 #include "model/ValueCodes.h"
 
 namespace Vo {
@@ -182,10 +184,40 @@ TChannelPair SelectChannels(TKelvoChannel* a, TKelvoChannel* b, int mode)
 
 } // namespace
 
+void TKelvo::CheckApply() const
+{
+    const auto im = SelectChannels(FChannelA.get(), FChannelB.get(), cmIntModulation);
+    if (!im.first)
+        return;
+    // a coupled start times one table for the first channel only, as the pass sends it
+    const bool coupled = (FCoupling & kcIntModulation) != 0;
+    im.first->IntModulation()->CheckTiming(!im.second || coupled);
+    if (im.second && !coupled)
+        im.second->IntModulation()->CheckTiming(false);
+}
+
+void TKelvo::ChangeCoupling(std::uint8_t flags)
+{
+    if (flags == FCoupling)
+        return;
+    const std::uint8_t before = FCoupling;
+    FCoupling = flags;
+    if (!FChannelA->IsOpen() && !FChannelB->IsOpen())
+        return;
+    try {
+        OnSettingsChanged();
+    } catch (const TDividerOverflowError&) {
+        FCoupling = before; // what the instrument still runs
+        throw;
+    }
+}
+
 void TKelvo::ApplyAll()
 {
     if (FMode != kmGenerator || !IsLinkConnected())
         return;
+    if (FCheckBeforeApply)
+        CheckApply();
 
     SendReset();
     TKelvoChannel* const a = FChannelA.get();

@@ -111,6 +111,17 @@ public:
     bool IsAutoApply() const { return FAutoApply; }
     std::uint8_t GetCoupling() const { return FCoupling; }
     void SetCoupling(std::uint8_t flags) { FCoupling = flags; }
+    // The operator's change of the coupling: stored, then applied when a channel is open.
+    void ChangeCoupling(std::uint8_t flags);
+
+    // Throws TDividerOverflowError when the apply pass could not time the internal modulation
+    // of the channels that would take part in it.
+    void CheckApply() const;
+    // Off: a divider error leaves the apply pass where it happens, after the frames before it.
+    // On: the pass checks first and sends nothing at all when it would fail, so the instrument
+    // keeps its last complete settings.
+    void SetCheckBeforeApply(bool check) { FCheckBeforeApply = check; }
+    bool IsCheckBeforeApply() const { return FCheckBeforeApply; }
     double GetClock() const { return FClock; }
     int GetCommandWait() const { return FCommandWait; }
 
@@ -135,6 +146,7 @@ private:
     Link::IVoLink* FLink = nullptr; // not owned
     std::uint8_t FCoupling = 0;
     int FCommandWait = 20;      // ms after every frame
+    bool FCheckBeforeApply = false;
     ITickSource* FTicks;
 };
 

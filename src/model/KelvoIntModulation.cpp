@@ -79,16 +79,51 @@ unsigned TKelvoIntModulation::ComputeDivider(double fmod, bool single, bool freq
     return static_cast<unsigned>(divider);
 }
 
+int TKelvoIntModulation::PointsFor(double fmod, bool single, bool freq)
+{
+    const int memory = single ? kTableMemory : kTableMemory / 2;
+    const int points = memory / (freq ? 4 : 2);
+    const int m = MaxPoints(fmod, single, freq);
+    return m < points ? m : points;
+}
+
+bool TKelvoIntModulation::CanTime(double fmod, bool single, bool freq)
+{
+    if (!(fmod > 0.0))
+        return false;
+    try {
+        ComputeDivider(fmod, single, freq, PointsFor(fmod, single, freq));
+        return true;
+    } catch (const TDividerOverflowError&) {
+        return false;
+    }
+}
+
+void TKelvoIntModulation::CheckTiming(bool single) const
+{
+    ComputeDivider(FModFrequency, single, FParam == kpFrequency, PlannedPoints(single));
+}
+
+double TKelvoIntModulation::LowestModFrequency(bool single, bool freq)
+{
+    // the whole memory at the longest point the divider can time
+    const int points = (single ? kTableMemory : kTableMemory / 2) / (freq ? 4 : 2);
+    return kTimerHz / (static_cast<double>(points) * static_cast<double>(kDividerBase));
+}
+
+double TKelvoIntModulation::HighestModFrequency(bool single, bool freq)
+{
+    // one point of the shortest time a table point may last
+    const double k = (freq ? 512.0 : 288.0) * (single ? 1.0 : 2.0);
+    return kTimerHz / k;
+}
+
 void TKelvoIntModulation::Prepare(bool single)
 {
-    FTableBytes = single ? kTableMemory : kTableMemory / 2;
     const bool freq = FParam == kpFrequency;
     const int w = freq ? 4 : 2;
     FFunction->SetWide(freq ? 1 : 0);
-    FPointCount = FTableBytes / w;
-    const int m = MaxPoints(FModFrequency, single, freq);
-    if (m < FPointCount)
-        FPointCount = m;
+    FPointCount = PlannedPoints(single);
     FTableBytes = w * FPointCount;
 
     const TKelvo& gen = *Gen();

@@ -26,6 +26,18 @@ public:
     // Start frame with a channel-A opcode (0x87, 0x97 or 0xB0).
     void Start(std::uint8_t code);
 
+    // The table points Prepare chooses for a modulation frequency, without building the table.
+    static int PointsFor(double fmod, bool single, bool freq);
+    int PlannedPoints(bool single) const { return PointsFor(FModFrequency, single, FParam == kpFrequency); }
+    // Whether the controller can time a table of that modulation frequency.
+    static bool CanTime(double fmod, bool single, bool freq);
+    // Throws TDividerOverflowError when Upload would, before anything is sent.
+    void CheckTiming(bool single) const;
+    // Modulation frequencies the controller can time for one table (single) or half of it, with
+    // frequency words (freq) or level and phase codes.
+    static double LowestModFrequency(bool single, bool freq);
+    static double HighestModFrequency(bool single, bool freq);
+
     // Table points that the timer can step through in one modulation period; never negative.
     static int MaxPoints(double fmod, bool single, bool freq);
     // Divider word 0x10000 - t for points of t timer ticks; throws TDividerOverflowError when a
