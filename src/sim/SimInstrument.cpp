@@ -14,6 +14,23 @@ std::uint32_t Word32(const TSimInstrument::TFrame& f)
     return (std::uint32_t(f[1]) << 24) | (std::uint32_t(f[2]) << 16) | (std::uint32_t(f[3]) << 8) | f[4];
 }
 
+std::uint32_t Word24(const TSimInstrument::TFrame& f) { return (std::uint32_t(f[1]) << 16) | (std::uint32_t(f[2]) << 8) | f[3]; }
+
+// The parameter code of a modulation frame: frequency 3, level 1, phase 2.
+int ParamOfCode(std::uint8_t code)
+{
+    switch (code) {
+    case 3:
+        return Vo::kpFrequency;
+    case 1:
+        return Vo::kpLevel;
+    case 2:
+        return Vo::kpPhase;
+    default:
+        return -1;
+    }
+}
+
 std::string Hex(std::uint8_t byte)
 {
     char text[8];
@@ -140,9 +157,19 @@ void TSimInstrument::EndBlock()
         FSweepTablesValid = true;
         break;
     case TBlockTarget::ChannelTable:
-    case TBlockTarget::DDSTable:
         ChannelRef(FBlockChannel).Table = FBlock;
         break;
+    case TBlockTarget::DDSTable: {
+        // in keying, eight bytes are a symbol's word, twice, for the segment selected last
+        TSimChannelState& channel = ChannelRef(FBlockChannel);
+        if (channel.IsKeying() && FBlock.size() == 8)
+            channel.SymbolWords[static_cast<std::size_t>(channel.SelectedSegment)] =
+                (std::uint32_t(FBlock[0]) << 24) | (std::uint32_t(FBlock[1]) << 16) | (std::uint32_t(FBlock[2]) << 8) |
+                FBlock[3];
+        else
+            channel.Table = FBlock;
+        break;
+    }
     case TBlockTarget::None:
         break;
     }
@@ -172,6 +199,7 @@ void TSimInstrument::Reset()
     for (TSimChannelState& channel : FChannels) {
         channel.Open = false;
         channel.Mode = cmSine;
+        channel.ClearModes();
     }
     FAPFMode = false;
     FSweepTablesValid = false;
@@ -249,21 +277,25 @@ void TSimInstrument::Decode(const TFrame& f)
     case 0x15:
         addressed(channelOf(0x05, 0x15)).PhaseCode = Word16(f[1], f[2]);
         return;
-    case 0x2A:
-        addressed(2);
-        return;
     case 0x29: // tuning centre of channel A, or the carrier of the channel last addressed
+        std::copy(f.begin() + 1, f.begin() + 5, LastChannel().Centre.begin());
+        return;
+    case 0x2A:
+        std::copy(f.begin() + 1, f.begin() + 5, addressed(2).Centre.begin());
         return;
     case 0x81:
     case 0x82:
     case 0x84:
-        addressed(1).Mode = cmTuning;
-        return;
     case 0xE1:
     case 0xE2:
-    case 0xE4:
-        addressed(2).Mode = cmTuning;
+    case 0xE4: {
+        TSimChannelState& channel = addressed(code >= 0xE1 ? 2 : 1);
+        channel.Mode = cmTuning;
+        const std::uint8_t which = code & 0x0F;
+        channel.ModParam = which == 0x01 ? kpFrequency : which == 0x02 ? kpLevel : kpPhase;
+        channel.Depth = f[1];
         return;
+    }
     case 0x20:
         if (FAPFMode && Word16(f[1], f[2]) == kSweepBlockBytes)
             BeginBlock(TBlockTarget::SweepTables, code, kSweepBlockBytes, 0);
@@ -292,34 +324,73 @@ void TSimInstrument::Decode(const TFrame& f)
     }
     case 0x87:
     case 0x97:
-        addressed(1).Mode = cmIntModulation;
-        return;
     case 0x89:
-    case 0x99:
-        addressed(2).Mode = cmIntModulation;
+    case 0x99: {
+        TSimChannelState& channel = addressed(code == 0x87 || code == 0x97 ? 1 : 2);
+        channel.Mode = cmIntModulation;
+        channel.Divider = Word16(f[1], f[2]);
+        channel.ModParam = ParamOfCode(f[4]);
         return;
+    }
     case 0xB0: // coupled start: every open channel modulates from the one table
-    case 0x8F: // external modulation on both channels
-    case 0xB2:
         for (TSimChannelState& channel : FChannels)
+            if (channel.Open) {
+                channel.Mode = cmIntModulation;
+                channel.Divider = Word16(f[1], f[2]);
+                channel.ModParam = ParamOfCode(f[4]);
+            }
+        return;
+    case 0x8F: // external modulation on both channels: A's depth and parameter, then B's
+        for (int i = 0; i < 2; ++i) {
+            TSimChannelState& channel = FChannels[static_cast<std::size_t>(i)];
             if (channel.Open)
-                channel.Mode = code == 0xB0 ? cmIntModulation : cmExtModulation;
+                channel.Mode = cmExtModulation;
+            channel.Depth = f[1 + 2 * i];
+            channel.ModParam = ParamOfCode(f[2 + 2 * i]);
+        }
+        return;
+    case 0xB2: // both channels coupled, one depth and parameter
+        for (TSimChannelState& channel : FChannels)
+            if (channel.Open) {
+                channel.Mode = cmExtModulation;
+                channel.Depth = f[1];
+                channel.ModParam = ParamOfCode(f[2]);
+            }
         return;
     case 0x9A:
         return;
-    case 0x8B:
-        LastChannel().Mode = cmExtModulation;
+    case 0x8B: {
+        TSimChannelState& channel = LastChannel();
+        channel.Mode = cmExtModulation;
+        channel.Depth = f[1];
+        channel.ModParam = ParamOfCode(f[2]);
         return;
-    case 0x91:
-        addressed(1).Mode = cmExtModulation;
+    }
+    case 0x91: { // channel A's frame that carries channel B's depth too
+        TSimChannelState& a = addressed(1);
+        a.Mode = cmExtModulation;
+        a.Depth = f[1];
+        a.ModParam = ParamOfCode(f[3]);
+        ChannelRef(2).Depth = f[2];
         return;
+    }
     case 0x00:
-    case 0x10:
+    case 0x10: {
+        TSimChannelState& channel = addressed(channelOf(0x00, 0x10));
         // 0x06 0xA0 sets up the frequency ramp; any other control word is table or keyed modulation
-        addressed(channelOf(0x00, 0x10)).Mode = (f[1] == 0x06 && f[2] == 0xA0) ? cmLFM : cmDDSModulation;
+        if (f[1] == 0x06 && f[2] == 0xA0) {
+            channel.Mode = cmLFM;
+        } else {
+            channel.Mode = cmDDSModulation;
+            channel.DDSControl = f[1];
+            channel.DDSMode = f[3];
+        }
         return;
+    }
     case 0x06:
     case 0x16:
+        addressed(channelOf(0x06, 0x16)).UpperWord = Word32(f);
+        return;
     case 0x07:
     case 0x17:
     case 0x08:
@@ -327,12 +398,35 @@ void TSimInstrument::Decode(const TFrame& f)
     case 0x09:
     case 0x19:
     case 0x0A:
-    case 0x1A:
+    case 0x1A: {
+        const int number = code < 0x10 ? 1 : 2;
+        const int k = (code & 0x0F) - 0x07;
+        TSimChannelState& channel = addressed(number);
+        if (channel.Mode == cmLFM) {
+            // rise on 0x08, fall on 0x07: Q, then P in four bytes
+            if (k <= 1) {
+                TSimRamp& ramp = k == 1 ? channel.Rise : channel.Fall;
+                ramp.Q = f[1];
+                ramp.P = (std::uint32_t(f[2]) << 24) | (std::uint32_t(f[3]) << 16) | (std::uint32_t(f[4]) << 8) | f[5];
+            }
+        } else {
+            channel.Segments[static_cast<std::size_t>(k)] = {Word16(f[2], f[1]), {f[3], f[4], f[5]}};
+        }
+        return;
+    }
     case 0x40:
     case 0x50:
-    case 0x83:
+        addressed(channelOf(0x40, 0x50)).SelectedSegment = ((f[1] & 1) << 1) | (f[2] & 1);
+        return;
     case 0x85:
+        FDwellUp = Word24(f);
+        return;
     case 0x86:
+        FDwellDown = Word24(f);
+        return;
+    case 0x83:
+        ++FSweepStarts;
+        return;
     case 0xE6:
         return;
     default:

@@ -53,6 +53,10 @@ public:
     const std::vector<std::uint8_t>& SweepTables() const { return FSweepTables; }
     unsigned SweepCount() const { return FSweeps; }
     unsigned UpdateCount() const { return FUpdates; } // frames 0x7F and 0x80
+    // The linear sweep's dwell words (0x85, 0x86), shared by both channels, and its starts (0x83).
+    std::uint32_t SweepDwellUp() const { return FDwellUp; }
+    std::uint32_t SweepDwellDown() const { return FDwellDown; }
+    unsigned SweepStarts() const { return FSweepStarts; }
     bool IsBlockDue() const { return FBlockRemaining > 0; }
 
     // Every frame decoded, in order, and every fault found in the stream; the oldest half of either
@@ -92,6 +96,9 @@ private:
     bool FSweepTablesValid = false;
     unsigned FSweeps = 0;
     unsigned FUpdates = 0;
+    std::uint32_t FDwellUp = 0;
+    std::uint32_t FDwellDown = 0;
+    unsigned FSweepStarts = 0;
 
     TFrame FPartial{};
     std::size_t FPartialCount = 0;
