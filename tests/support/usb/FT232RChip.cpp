@@ -12,6 +12,7 @@ namespace {
 // The chip's divisor is counted in eighths; the three fraction bits travel in a code of their own.
 constexpr std::uint8_t kEighthsOfCode[8] = {0, 4, 2, 1, 3, 5, 6, 7};
 constexpr std::uint32_t kBaseClock = 3000000; // 48 MHz / 16
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
 } // namespace
 
@@ -93,14 +94,15 @@ int TFT232RChip::Vendor(const TUsbSetupPacket& setup, std::uint8_t* data)
     }
 }
 
-bool TFT232RChip::BulkOut(const std::uint8_t* data, std::size_t count)
+std::size_t TFT232RChip::BulkOut(const std::uint8_t* data, std::size_t count)
 {
     std::lock_guard<std::mutex> guard(FLock);
-    if (!FTakesBytes)
-        return false;
-    if (count > 0)
-        FInstrument.Receive(data, count);
-    return true;
+    const std::size_t taken = std::min(count, FRoom);
+    if (FRoom != kUnlimited)
+        FRoom -= taken;
+    if (taken > 0)
+        FInstrument.Receive(data, taken);
+    return taken;
 }
 
 std::size_t TFT232RChip::BulkIn(std::uint8_t* buffer, std::size_t capacity)
@@ -122,13 +124,19 @@ std::size_t TFT232RChip::BulkIn(std::uint8_t* buffer, std::size_t capacity)
 void TFT232RChip::SetTakesBytes(bool takes)
 {
     std::lock_guard<std::mutex> guard(FLock);
-    FTakesBytes = takes;
+    FRoom = takes ? kUnlimited : 0;
 }
 
 bool TFT232RChip::TakesBytes() const
 {
     std::lock_guard<std::mutex> guard(FLock);
-    return FTakesBytes;
+    return FRoom > 0;
+}
+
+void TFT232RChip::TakeOnly(std::size_t count)
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    FRoom = count;
 }
 
 TFT232RChip::TLineSettings TFT232RChip::Settings() const

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -75,9 +76,9 @@ public:
     // request (one it does not know, or a value it refuses).
     int Control(const TUsbSetupPacket& setup, std::uint8_t* data);
 
-    // Bulk OUT: false when the chip takes nothing now (see SetTakesBytes); then the host's
-    // transfer waits.
-    bool BulkOut(const std::uint8_t* data, std::size_t count);
+    // Bulk OUT: how many of the bytes the chip takes now (see SetTakesBytes and TakeOnly); the
+    // host's transfer waits for the rest.
+    std::size_t BulkOut(const std::uint8_t* data, std::size_t count);
     // Bulk IN into a buffer of capacity bytes: whole packets while answer bytes wait, then one
     // short packet (the status bytes alone when nothing waits), unless the buffer is full.
     std::size_t BulkIn(std::uint8_t* buffer, std::size_t capacity);
@@ -86,6 +87,8 @@ public:
     // the line: bulk OUT transfers wait until the host gives up on them.
     void SetTakesBytes(bool takes);
     bool TakesBytes() const;
+    // The chip takes the next count bytes, then no more until SetTakesBytes(true).
+    void TakeOnly(std::size_t count);
 
     TLineSettings Settings() const;
     // Every vendor request received, in order.
@@ -101,7 +104,7 @@ private:
     mutable std::mutex FLock;
     Sim::TSimInstrument& FInstrument;
     TLineSettings FSettings;
-    bool FTakesBytes = true;
+    std::size_t FRoom = std::numeric_limits<std::size_t>::max(); // bytes the chip takes before its buffer is full
     std::vector<TUsbSetupPacket> FRequests;
 };
 

@@ -155,7 +155,8 @@ long TUsbDevfsDevice::Submit(UMockdevIoctlData* argument, int* error)
             const std::size_t n = FChip.BulkIn(bytes, length);
             Complete(std::move(urb), 0, static_cast<int>(n));
         } else if (header->endpoint == TFT232RDescriptors::kEndpointOut) {
-            if (FChip.BulkOut(bytes, length))
+            urb.Done = FChip.BulkOut(bytes, length);
+            if (urb.Done == length)
                 Complete(std::move(urb), 0, static_cast<int>(length));
             else
                 FWaitingOut.push_back(std::move(urb));
@@ -181,7 +182,8 @@ void TUsbDevfsDevice::RetryWaitingOut()
         TUrb& urb = FWaitingOut.front();
         const auto* header = As<usbdevfs_urb>(urb.Urb);
         const auto length = static_cast<std::size_t>(header->buffer_length);
-        if (!FChip.BulkOut(urb.Buffer ? urb.Buffer->data : nullptr, length))
+        urb.Done += FChip.BulkOut(urb.Buffer->data + urb.Done, length - urb.Done);
+        if (urb.Done < length)
             return;
         TUrb taken = std::move(urb);
         FWaitingOut.pop_front();
@@ -217,7 +219,8 @@ long TUsbDevfsDevice::Discard(UMockdevIoctlData* argument, int* error)
         return Fail(error, EINVAL); // already done: nothing to discard
     TUrb urb = std::move(*found);
     FWaitingOut.erase(found);
-    Complete(std::move(urb), -ENOENT, 0);
+    const int done = static_cast<int>(urb.Done);
+    Complete(std::move(urb), -ENOENT, done);
     return 0;
 }
 
@@ -345,7 +348,8 @@ void TUsbDevfsDevice::Unplug()
     while (!FWaitingOut.empty()) {
         TUrb urb = std::move(FWaitingOut.front());
         FWaitingOut.pop_front();
-        Complete(std::move(urb), -ESHUTDOWN, 0);
+        const int done = static_cast<int>(urb.Done);
+        Complete(std::move(urb), -ESHUTDOWN, done);
     }
 }
 

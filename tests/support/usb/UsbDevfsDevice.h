@@ -24,8 +24,8 @@ class TFT232RChip;
 // detached it), setting the configuration, resetting, and the life of a transfer: submitted,
 // reaped without waiting, discarded. Standard control requests are answered from the
 // descriptors; vendor requests and bulk transfers go to the chip. Every transfer completes at
-// once, except a bulk OUT that the chip does not take, which waits until it is discarded or the
-// chip takes bytes again.
+// once, except a bulk OUT that the chip does not take whole, which waits until it is discarded
+// (telling how much of it went) or the chip takes the rest.
 //
 // Once unplugged, every request fails with ENODEV, as the kernel's do for a device that has
 // gone; transfers still waiting end with ESHUTDOWN and can be reaped.
@@ -51,6 +51,7 @@ private:
     struct TUrb {
         TGObjectPtr<UMockdevIoctlData> Urb;    // the host's struct usbdevfs_urb
         TGObjectPtr<UMockdevIoctlData> Buffer; // the host's buffer of that transfer
+        std::size_t Done = 0;                  // bytes of a bulk OUT the chip has taken
     };
 
     static gboolean OnIoctl(UMockdevIoctlBase* handler, UMockdevIoctlClient* client, gpointer self);
