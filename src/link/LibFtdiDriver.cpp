@@ -278,15 +278,20 @@ TFTStatus TLibFtdiDriver::Write(TFTHandle handle, const void* data, std::uint32_
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             break;
-        ftdi->usb_write_timeout = static_cast<int>(std::min<long long>(left, INT_MAX));
-        // libftdi1 reports a write time-out as a failure like any other.
-        const int n = ftdi_write_data(ftdi, source + sent, ClampToInt(std::min(count - sent, pieceSize)));
-        if (n < 0) {
+        // Straight to libusb rather than through ftdi_write_data, which forgets how much of a
+        // piece went out when the time runs out part-way.
+        int moved = 0;
+        const int result =
+            libusb_bulk_transfer(ftdi->usb_dev, static_cast<unsigned char>(ftdi->in_ep),
+                                 const_cast<unsigned char*>(source + sent),
+                                 ClampToInt(std::min(count - sent, pieceSize)), &moved,
+                                 static_cast<unsigned int>(std::min<long long>(left, INT_MAX)));
+        sent += static_cast<std::uint32_t>(std::max(moved, 0));
+        if (result < 0) { // a time-out is a failure like any other
             if (written)
                 *written = sent;
             return ftIoError;
         }
-        sent += static_cast<std::uint32_t>(n);
     }
     if (written)
         *written = sent;

@@ -231,6 +231,22 @@ TEST_F(DriverOnBridge, AWriteTheChipDoesNotTakeFailsAtItsTimeOutAndDeliversNothi
     EXPECT_EQ(FBridge.Instrument().Opcodes(), std::vector<std::uint8_t>{0x7F});
 }
 
+// The chip's buffer fills part-way through a write: the bytes that went are told, as the
+// driver promises, so that nobody takes the instrument to have received nothing.
+TEST_F(DriverOnBridge, AWriteCutShortByItsTimeOutTellsHowManyBytesWent)
+{
+    const TFTHandle handle = OpenFirst();
+    ASSERT_EQ(FDriver.SetTimeouts(handle, kShortMs, kShortMs), ftOk);
+    std::vector<std::uint8_t> updates(100 * 6, 0);
+    for (std::size_t i = 0; i < updates.size(); i += 6)
+        updates[i] = 0x7F;
+    FBridge.Chip().TakeOnly(10 * 6);
+    std::uint32_t written = 0;
+    EXPECT_EQ(FDriver.Write(handle, updates.data(), static_cast<std::uint32_t>(updates.size()), &written), ftIoError);
+    EXPECT_EQ(written, 60u);
+    EXPECT_EQ(FBridge.Instrument().UpdateCount(), 10u);
+}
+
 TEST_F(DriverOnBridge, CloseLetsGoOfTheBridgeAndItOpensAgain)
 {
     const TFTHandle first = OpenFirst();
