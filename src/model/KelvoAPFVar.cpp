@@ -1,5 +1,6 @@
 #include "model/KelvoAPFVar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/ValueCodes.h"
@@ -148,6 +149,7 @@ void TKelvoAPFVar::BuildTables(bool useTau)
         }
     }
     FTablesBuilt = true;
+    FTableCalibrated = false;
 }
 
 void TKelvoAPFVar::Measure()
@@ -205,7 +207,58 @@ void TKelvoAPFVar::Calibrate(double calDb)
         PutWord16(point + 2, phase);
     }
     FCalibrated = true;
+    FTableCalibrated = true;
+    FCalibrLevel = calDb;
+    FCalibrStandCode = FStandCode;
     RaiseEvent(keCalibrated);
+}
+
+std::optional<TKelvoAPFCalibration> TKelvoAPFVar::GetCalibration() const
+{
+    if (!FCalibrated || !FTableCalibrated)
+        return std::nullopt;
+    TKelvoAPFCalibration calibration;
+    calibration.FreqBeg = FFreqBeg;
+    calibration.FreqEnd = FFreqEnd;
+    calibration.OutLevel = FOutLevel;
+    calibration.StartPhase = FStartPhase;
+    calibration.StandCode = FCalibrStandCode;
+    calibration.CalibrLevel = FCalibrLevel;
+    calibration.Tau = FTau;
+    calibration.TauValid = FTauValid;
+    for (int i = 0; i < kPointCount; ++i) {
+        calibration.LevelCodes[static_cast<std::size_t>(i)] = GetWord16(&FLevelPhaseTable[4 * i]);
+        calibration.PhaseWords[static_cast<std::size_t>(i)] = GetWord16(&FLevelPhaseTable[4 * i + 2]);
+    }
+    return calibration;
+}
+
+bool TKelvoAPFVar::Fits(const TKelvoAPFCalibration& calibration) const
+{
+    const auto& levels = calibration.LevelCodes;
+    return calibration.FreqBeg == FFreqBeg && calibration.FreqEnd == FFreqEnd && calibration.OutLevel == FOutLevel &&
+           calibration.StartPhase == FStartPhase && std::isfinite(calibration.Tau) &&
+           std::isfinite(calibration.CalibrLevel) && calibration.CalibrLevel <= 0.0 &&
+           std::all_of(levels.begin(), levels.end(), [](std::uint16_t code) { return code <= kMaxLevelCode; });
+}
+
+bool TKelvoAPFVar::RestoreCalibration(const TKelvoAPFCalibration& calibration)
+{
+    if (!Fits(calibration))
+        return false;
+    FTau = calibration.Tau;
+    FTauValid = calibration.TauValid;
+    BuildTables(false);
+    for (int i = 0; i < kPointCount; ++i) {
+        PutWord16(&FLevelPhaseTable[4 * i], calibration.LevelCodes[static_cast<std::size_t>(i)]);
+        PutWord16(&FLevelPhaseTable[4 * i + 2], calibration.PhaseWords[static_cast<std::size_t>(i)]);
+    }
+    FCalibrated = true;
+    FTableCalibrated = true;
+    FCalibrLevel = calibration.CalibrLevel;
+    FCalibrStandCode = calibration.StandCode;
+    RaiseEvent(keCalibrated);
+    return true;
 }
 
 void TKelvoAPFVar::GetResultPoint(int i, double& levelDb, double& phaseDeg) const

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "model/Kelvo.h"
+#include "model/KelvoAPFCalibration.h"
 
 namespace Vo {
 
@@ -46,6 +48,19 @@ public:
     // Corrects every point's level and phase so that the set-up reads calDb at the start phase;
     // raises keCalibrated.
     void Calibrate(double calDb);
+
+    // A calibration to keep: the one in use, none when the engine is not calibrated or its tables
+    // have been built again since (which overwrites the corrected words).
+    std::optional<TKelvoAPFCalibration> GetCalibration() const;
+    // Whether a kept calibration was made for the sweep in use: the same range, output level and
+    // start phase, exactly, and words the engine could have made.
+    bool Fits(const TKelvoAPFCalibration& calibration) const;
+    // Takes a kept calibration back as if it had just been made: builds the frequency table, puts
+    // the corrected words in place, takes its group delay and level, and raises keCalibrated.
+    // False, with nothing changed, when it does not fit. Needs no connection and sends nothing.
+    bool RestoreCalibration(const TKelvoAPFCalibration& calibration);
+    // The level of the last calibration, dB.
+    double GetCalibrLevel() const { return FCalibrLevel; }
 
     // Point i (0..1023) of the last sweep: level in dB, phase in degrees. Outside the table a
     // point reads as codes 0.
@@ -97,6 +112,9 @@ private:
     bool FTablesBuilt = false;
     bool FMeasured = false;
     bool FCalibrated = false;
+    bool FTableCalibrated = false; // the level and phase words are still the calibrated ones
+    double FCalibrLevel = 0.0;
+    std::uint16_t FCalibrStandCode = 0; // the time per point the calibration was made with
     double FFreqBeg = 1000000.0;
     double FFreqEnd = 150000000.0;
     double FOutLevel = -10.0;
