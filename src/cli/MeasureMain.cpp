@@ -6,12 +6,14 @@
 #include "cli/MeasureOptions.h"
 #include "cli/MeasureRun.h"
 #include "cli/PicturesStep.h"
+#include "cli/StopSignals.h"
 
 namespace Vo::Cli {
 
 int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in,
                 const std::function<void(TMeasureRun&)>& configure)
 {
+    const TStopSignals stopSignals;
     TMeasureOptions options;
     std::string error;
     switch (ParseMeasureOptions(args, options, error)) {
@@ -25,6 +27,7 @@ int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
     TMeasureRun run(options, out, err, in);
+    run.SetStopRequest(&TStopSignals::Requested);
     if (!options.PlotFile.empty()) {
         run.AddFinishingStep(MakePicturesStep(options.PlotFile, options.Quiet));
         for (const std::string& name : PictureFileNames(options.PlotFile))

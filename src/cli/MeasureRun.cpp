@@ -1,6 +1,7 @@
 #include "cli/MeasureRun.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <istream>
@@ -45,8 +46,12 @@ const Sim::TSimInstrument* TMeasureRun::SimulatedInstrument() const
 
 int TMeasureRun::OnGeneratorEvent(TKelvo*, int code)
 {
-    if (code == keWaitTick && FIdle)
-        FIdle();
+    if (code == keWaitTick) {
+        // the one place where a wait of the run looks for a stop
+        StopIfAsked();
+        if (FIdle)
+            FIdle();
+    }
     return 0;
 }
 
@@ -64,11 +69,14 @@ int TMeasureRun::Fail(int code, const std::string& message)
 
 void TMeasureRun::Close()
 {
-    // the generator sends its reset while the device is still open, then lets go of the link
+    // the generator sends its reset while the device is still open, then lets go of the link;
+    // the log closes last, after the transport's disconnect line
     if (FLink)
         FLink->Disconnect();
     if (FGen)
         FGen->AttachLink(nullptr);
+    if (FLog)
+        FLog->Close();
 }
 
 int TMeasureRun::Execute()
@@ -165,6 +173,29 @@ int TMeasureRun::Run()
     if (FSimDriver)
         Say("Connected: " + FSimDriver->Instrument().Dut().Describe());
 
+    try {
+        FStopAllowed = true;
+        const int code = Measure();
+        FStopAllowed = false;
+        if (code != exOk)
+            return code;
+    } catch (const TStopRequested& stop) {
+        FStopAllowed = false;
+        return Stopped(stop.Signal);
+    }
+    FSummary = SummarizeResponse(*FGen->APF());
+    if (!Finish())
+        return exFailed;
+
+    FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
+    if (FSimDriver && !FSimDriver->Instrument().ProtocolErrors().empty())
+        FErr << "tarven-measure: the simulated instrument saw faults in the stream:\n"
+             << FSimDriver->Instrument().ProtocolErrorText() << std::flush;
+    return exOk;
+}
+
+int TMeasureRun::Measure()
+{
     Prepare();
     if (FOptions.Calibrate && !Calibrate())
         return Fail(exFailed, "the calibration did not complete (device lost?)");
@@ -177,18 +208,50 @@ int TMeasureRun::Run()
         std::string line;
         std::getline(FIn, line);
         FOut << std::endl;
+        StopIfAsked();
     }
     if (!SweepAll())
         return Fail(exFailed, "the device went away during the measurement");
-    FSummary = SummarizeResponse(*FGen->APF());
-    if (!Finish())
-        return exFailed;
-
-    FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
-    if (FSimDriver && !FSimDriver->Instrument().ProtocolErrors().empty())
-        FErr << "tarven-measure: the simulated instrument saw faults in the stream:\n"
-             << FSimDriver->Instrument().ProtocolErrorText() << std::flush;
     return exOk;
+}
+
+void TMeasureRun::StopIfAsked()
+{
+    if (!FStopAllowed || !FStopRequest)
+        return;
+    if (const int signal = FStopRequest()) {
+        FStopAllowed = false;
+        throw TStopRequested{signal};
+    }
+}
+
+int TMeasureRun::Stopped(int signal)
+{
+    const std::string name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal " + std::to_string(signal);
+    const std::string where = FSweepsDone == 0 && FSweeping == 0 ? "before the measuring sweeps"
+                                                                 : "in sweep " + std::to_string(FSweeping) + " of " +
+                                                                       std::to_string(FOptions.Sweeps);
+    // the instrument is reset and the log closed before anything else can go wrong
+    Close();
+    const bool report = !FOptions.ReportFile.empty();
+    const bool pictures = !FFinishingSteps.empty();
+    const std::string outputs = report && pictures ? "the report and the pictures" : report ? "the report" : "the pictures";
+    const std::string line = "tarven-measure: stopped by " + name + " " + where;
+    if (!report && !pictures) {
+        FErr << line << std::endl;
+        return exStopped;
+    }
+    if (FSweepsDone == 0) {
+        FErr << line << "; no sweep was complete, so " << outputs << (report && pictures ? " were" : " was")
+             << " not written" << std::endl;
+        return exStopped;
+    }
+    FErr << line << "; " << outputs << (report && pictures ? " hold" : " holds") << " sweep " << FSweepsDone
+         << ", the last complete one" << std::endl;
+    FSummary = SummarizeResponse(*FGen->APF());
+    if (Finish())
+        FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
+    return exStopped;
 }
 
 void TMeasureRun::Prepare()
@@ -237,9 +300,11 @@ bool TMeasureRun::SweepAll()
 {
     TKelvoAPFVar& engine = *FGen->APF();
     for (int sweep = 1; sweep <= FOptions.Sweeps; ++sweep) {
+        FSweeping = sweep;
         engine.Measure();
         if (!FLink->IsConnected())
             return false;
+        FSweepsDone = sweep;
         const TResponseSummary summary = SummarizeResponse(engine);
         Say("Sweep " + std::to_string(sweep) + "/" + std::to_string(FOptions.Sweeps) + ": level " +
             Plain(summary.MinLevel, "%.2f") + " to " + Plain(summary.MaxLevel, "%.2f") + " dB");

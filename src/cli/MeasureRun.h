@@ -46,6 +46,10 @@ public:
     void SetHardwareDriverFactory(TDriverFactory factory) { FHardwareFactory = std::move(factory); }
     void SetTickSource(ITickSource* ticks) { FTicks = ticks; }
     void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
+    // Asked at every wait while measuring: a signal number stops the run there (0 goes on). The
+    // instrument is then reset and let go, the log closed, and the report and pictures hold the
+    // last complete sweep; Execute returns exStopped.
+    void SetStopRequest(std::function<int()> request) { FStopRequest = std::move(request); }
     // Steps run in the order added, after the report.
     void AddFinishingStep(TFinishingStep step) { FFinishingSteps.push_back(std::move(step)); }
     // A file a finishing step will write, given with option: checked before the first frame, so
@@ -63,7 +67,15 @@ public:
 private:
     int OnGeneratorEvent(TKelvo* gen, int code) override;
 
+    // Thrown from a wait to leave the sweep under way; its results never reach the engine.
+    struct TStopRequested {
+        int Signal;
+    };
+
     int Run();
+    int Measure();
+    void StopIfAsked();
+    int Stopped(int signal);
     bool CheckOutputs(std::string& error) const;
     bool CheckLogFolder(std::string& error) const;
     bool OpenLog();
@@ -82,6 +94,10 @@ private:
     TDriverFactory FHardwareFactory;
     ITickSource* FTicks = nullptr;
     std::function<void()> FIdle;
+    std::function<int()> FStopRequest;
+    bool FStopAllowed = false;
+    int FSweeping = 0;   // the measuring sweep under way, from 1
+    int FSweepsDone = 0; // measuring sweeps read back
     std::vector<TFinishingStep> FFinishingSteps;
     struct TOutput {
         std::string Option;

@@ -7,6 +7,7 @@
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/Main.h"
+#include "shell/QuitSignals.h"
 #include "shell/Settings.h"
 #include "sim/SimDriver.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
             options.Driver = std::move(driver);
         }
         TfrmMain window(std::move(options));
+        const TQuitSignals quitSignals(&window);
         window.ShowAsRemembered();
         if (line.Connect)
             QTimer::singleShot(0, &window, [&window] { window.Connect(); });

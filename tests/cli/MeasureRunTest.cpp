@@ -1,6 +1,7 @@
 // tarven-measure from options to report, on the simulated instrument and a fake clock.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "ScratchFolder.h"
 #include "cli/ExitCodes.h"
 #include "cli/MeasureRun.h"
+#include "formats/TextReport.h"
 #include "model/KelvoAPFVar.h"
 #include "sim/SimDriver.h"
 
@@ -34,6 +36,7 @@ protected:
             FRun->AddFinishingStep(step);
         for (auto& [option, path] : FOutputs)
             FRun->AddOutput(option, path);
+        FRun->SetStopRequest(FStop);
         return FRun->Execute();
     }
 
@@ -63,6 +66,7 @@ protected:
     bool FHardwarePresent = true;
     std::vector<TMeasureRun::TFinishingStep> FSteps;
     std::vector<std::pair<std::string, std::string>> FOutputs;
+    std::function<int()> FStop;
     std::unique_ptr<TMeasureRun> FRun;
 };
 
@@ -250,6 +254,59 @@ TEST_F(MeasureRunTest, AFolderAnOrdinaryUserMayNotEnterIsRefusedWithExit2)
                                    FErr.str().find("Permission denied") != std::string::npos;
         return logRefused && reportRefused;
     }));
+}
+
+TEST_F(MeasureRunTest, AStopResetsTheDeviceClosesTheLogAndWritesTheLastCompleteSweep)
+{
+    TMeasureOptions options = Simulating("through,lowpass:fc=30Meg");
+    options.Calibrate = true;
+    options.Sweeps = 100;
+    options.ReportFile = (FDir / "out.txt").string();
+    options.LogDir = (FDir / "logs").string();
+    std::filesystem::create_directory(FDir / "logs");
+    unsigned sweepsAtStep = 0;
+    FSteps.push_back([&](Vo::TKelvoAPFVar&, std::string&) {
+        sweepsAtStep = FRun->SimulatedInstrument()->SweepCount();
+        return true;
+    });
+    // SIGTERM arrives while the instrument runs the third measuring sweep (after two of calibration)
+    std::string reportOfTwo;
+    FStop = [this, &reportOfTwo] {
+        if (FRun->SimulatedInstrument()->SweepCount() < 5)
+            return 0;
+        reportOfTwo = Vo::Formats::TextReport(*FRun->Generator()->APF());
+        return SIGTERM;
+    };
+    ASSERT_EQ(Run(options), exStopped) << FErr.str();
+    EXPECT_EQ(FErr.str(), "tarven-measure: stopped by SIGTERM in sweep 3 of 100; the report and the pictures hold "
+                          "sweep 2, the last complete one\n");
+    EXPECT_TRUE(ScratchFolder::ReadAll(FDir / "out.txt") == reportOfTwo);
+    EXPECT_EQ(sweepsAtStep, 5u) << "the pictures were drawn too, after the stop";
+    EXPECT_NE(FOut.str().find("Summary\n"), std::string::npos);
+
+    const auto* instrument = FRun->SimulatedInstrument();
+    EXPECT_EQ(instrument->SweepCount(), 5u) << "no sweep started after the stop";
+    EXPECT_EQ(instrument->Opcodes().back(), 0xF0) << "the device was reset";
+    EXPECT_TRUE(instrument->ProtocolErrors().empty()) << instrument->ProtocolErrorText();
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(FDir / "logs"))
+        log = ScratchFolder::ReadAll(entry.path());
+    const auto disconnected = log.find("[FTD2xx Disconnected]");
+    ASSERT_NE(disconnected, std::string::npos) << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+    EXPECT_NE(log.find("Log closed", disconnected), std::string::npos);
+}
+
+TEST_F(MeasureRunTest, AStopBeforeAnySweepIsCompleteWritesNothingAndSaysSo)
+{
+    TMeasureOptions options = Simulating("through");
+    options.Calibrate = true;
+    options.ReportFile = (FDir / "out.txt").string();
+    FStop = [] { return SIGINT; };
+    ASSERT_EQ(Run(options), exStopped);
+    EXPECT_EQ(FErr.str(), "tarven-measure: stopped by SIGINT before the measuring sweeps; no sweep was complete, "
+                          "so the report was not written\n");
+    EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
+    EXPECT_EQ(FRun->SimulatedInstrument()->Opcodes().back(), 0xF0);
 }
 
 TEST_F(MeasureRunTest, FinishingStepsRunAfterTheLastSweepAndTheReport)
