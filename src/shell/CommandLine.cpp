@@ -26,6 +26,8 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
             }
         } else if (argument == QLatin1String("--connect")) {
             line.Connect = true;
+        } else if (argument == QLatin1String("--generator")) {
+            line.Generator = true;
         } else if (argument == QLatin1String("--reset-settings")) {
             line.ResetSettings = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -46,7 +48,7 @@ QString TCommandLine::Usage()
     for (const std::string& name : Vo::Sim::DutModelNames())
         models += QStringLiteral(" ") + QString::fromStdString(name);
     return QStringLiteral(
-               "Usage: tarven [--simulate[=MODEL]] [--connect] [--reset-settings] [--help] [--version]\n"
+               "Usage: tarven [--simulate[=MODEL]] [--connect] [--generator] [--reset-settings] [--help] [--version]\n"
                "Control program of the Kelvo generator and frequency-response meter.\n"
                "\n"
                "  --simulate[=MODEL]  work with the simulated instrument instead of the USB bridge;\n"
@@ -54,6 +56,9 @@ QString TCommandLine::Usage()
                "                      last, at first through),\n"
                "                      e.g. lowpass or lowpass:fc=30Meg. Models:%1\n"
                "  --connect           connect as soon as the window is up\n"
+               "  --generator         allow the generator mode (Генератор > Режим > Генератор)\n"
+               "                      in this run; the menu option Разрешить режим генератора\n"
+               "                      allows it in every run\n"
                "  --reset-settings    forget the remembered window, panels, options and folders,\n"
                "                      then start as the first time\n"
                "  --help              show this text and exit\n"

@@ -10,6 +10,7 @@ struct TCommandLine {
     bool Simulate = false;
     std::string Model;  // device under test of the simulated instrument; empty for its default
     bool Connect = false;
+    bool Generator = false; // the generator layout may be chosen
     bool ResetSettings = false; // forget every remembered value before the window starts
     bool Help = false;
     bool Version = false;

@@ -20,8 +20,10 @@
 #include "model/KelvoChannel.h"
 #include "panels/Frameapfvarmain.h"
 #include "panels/Framechannel.h"
+#include "panels/Framesimoutputs.h"
 #include "shell/Application.h"
 #include "shell/EventWait.h"
+#include "shell/GeneratorAccess.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
 #include "shell/Settings.h"
@@ -183,6 +185,7 @@ void TfrmMain::BuildMenus()
     modeGroup->addAction(barBtn_Mode_Gen);
     modeGroup->addAction(barBtn_Mode_APFVar);
     barBtn_Mode_Gen->setChecked(true);
+    FGeneratorAccess = new TGeneratorAccess(dxBarSubGen, barBtn_Mode_Gen, FOptions.AllowGenerator, this);
     dxBarSubGen->addSeparator();
     barBtn_Gen_ResetSettings =
         AddAction(dxBarSubGen, "barBtn_Gen_ResetSettings", QStringLiteral("Сбросить настройки"));
@@ -196,6 +199,7 @@ void TfrmMain::BuildMenus()
     QMenu* dxBarSubChannel = menu("dxBarSubChannel", QStringLiteral("Канал"));
     barBtn_Ch_Update =
         AddAction(dxBarSubChannel, "barBtn_Ch_Update", QStringLiteral("Обновить"), false, QKeySequence(Qt::Key_F5));
+    BuildGeneratorCommands(dxBarSubViewGen, dxBarSubChannel);
 
     // frequency-response layout
     QMenu* dxBarSubViewAPF = menu("dxBarSubViewAPF", QStringLiteral("Вид"));
@@ -386,6 +390,8 @@ void TfrmMain::CreateDevice()
     FGenerator = std::make_unique<Vo::TKelvo>();
     if (FOptions.Ticks)
         FGenerator->SetTickSource(FOptions.Ticks);
+    // the instrument is sent a whole apply pass or, on a divider error, nothing
+    FGenerator->SetCheckBeforeApply(true);
     FGenerator->AttachLink(FTransport.get());
     FGenerator->FEventSink = this;
 }
@@ -404,15 +410,18 @@ void TfrmMain::FormCreate()
     FSweepCalibrated = false;
     FNeedTau = true;
     UpdateView();
-    // SelectAPFMode: the operator works in frequency-response mode, with no way back.
+    // SelectAPFMode: the operator works in frequency-response mode, with no way back unless the
+    // generator is allowed.
     barBtn_Mode_APFVar->trigger();
-    barBtn_Mode_Gen->setEnabled(false);
+    FGeneratorAccess->Apply();
 }
 
 // ---- generator events ----------------------------------------------------------------------
 
 int TfrmMain::OnGeneratorEvent(Vo::TKelvo*, int code)
 {
+    if (FFrameSimOutputs && code != Vo::keWaitTick)
+        FFrameSimOutputs->Refresh();
     switch (code) {
     case Vo::keWaitTick: {
         // Handlers may run in here; what would pull panels from under the waiting command
@@ -486,6 +495,8 @@ void TfrmMain::ClearLayout()
 
     FFrameChA = nullptr;
     FFrameChB = nullptr;
+    FFrameSimOutputs = nullptr;
+    FreeDockPanel(FPanelSimOutputs);
     FreeDockPanel(FPanelChA);
     FreeDockPanel(FPanelChB);
     FreeDockPanel(FPanelGrSettings);
@@ -591,6 +602,7 @@ void TfrmMain::ShowGenLayout()
     CreateDockPanel(FPanelChB, QStringLiteral("Канал B"), 300, 400, nullptr, TDockPlace::Right);
     FFrameChB = new TfrmChannelFrame(FPanelChB, FGenerator->ChannelB());
     PutIntoPanel(FPanelChB, FFrameChB);
+    ShowSimOutputsPanel();
     RestoreGenPanelSettings();
 }
 

@@ -15,6 +15,8 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class TfrmChannelFrame;
+class TfrmSimOutputsFrame;
+class TGeneratorAccess;
 class THelpWindow;
 class TSettings;
 
@@ -144,6 +146,11 @@ private:
     // Whether the frequency-response panels are there for a command to use.
     bool HasAPFPanels() const;
 
+    // generator commands beyond the mode switch (MainGenCommands.cpp)
+    void BuildGeneratorCommands(QMenu* viewMenu, QMenu* channelMenu);
+    void ShowSimOutputsPanel();
+    void barBtn_ViewGen_SimOutputsClick();
+
     // remembered settings (MainSettings.cpp)
     void RestoreWindowSettings();
     void StoreWindowSettings();
@@ -190,6 +197,9 @@ private:
     QWidget* FPanelGrSettings = nullptr;
     TfrmChannelFrame* FFrameChA = nullptr;
     TfrmChannelFrame* FFrameChB = nullptr;
+    QWidget* FPanelSimOutputs = nullptr;
+    TfrmSimOutputsFrame* FFrameSimOutputs = nullptr;
+    TGeneratorAccess* FGeneratorAccess = nullptr;
 
     bool FSweepReady = false;
     bool FSweepCalibrated = false;
@@ -204,6 +214,7 @@ private:
     QAction* barBtn_Exit = nullptr;
     QAction* barBtn_ViewGen_ChA = nullptr;
     QAction* barBtn_ViewGen_ChB = nullptr;
+    QAction* barBtn_ViewGen_SimOutputs = nullptr;
     QAction* barBtn_Ch_Update = nullptr;
     QAction* barBtn_ViewAPF_APFSettings = nullptr;
     QAction* barBtn_ViewAPF_GrSettings = nullptr;

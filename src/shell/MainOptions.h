@@ -33,4 +33,6 @@ struct TMainOptions {
     std::unique_ptr<IMainDialogs> Dialogs;
     // Where remembered values live; null remembers nothing (every start shows the defaults).
     std::unique_ptr<TSettings> Settings;
+    // --generator: the generator layout may be chosen in this run, whatever is remembered.
+    bool AllowGenerator = false;
 };

@@ -25,6 +25,7 @@ struct TRememberedToggle {
     TBoolOption Option;
 };
 const TRememberedToggle kToggles[] = {
+    {"barBtn_Gen_AllowGenerator", {"generator/allow_generator_mode", false}},
     {"barBtn_APFVar_UseTau", {"measurement/use_measured_group_delay", true}},
     {"barBtn_APFVar_AutoMeasCalibr", {"measurement/measure_after_calibration", true}},
     {"barBtn_GraphAPF_CursorsMode", {"graphs/cursor_mode", false}},

@@ -43,6 +43,7 @@ int main(int argc, char* argv[])
     try {
         TMainOptions options;
         options.Settings = TSettings::User();
+        options.AllowGenerator = line.Generator;
         if (line.ResetSettings)
             options.Settings->Clear();
         if (line.Simulate) {

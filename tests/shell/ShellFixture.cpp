@@ -50,6 +50,7 @@ void MainWindowTest::MakeWindow(bool devicePresent)
     FDialogs = dialogs.get();
     options.Dialogs = std::move(dialogs);
     options.Settings = std::move(FSettings);
+    options.AllowGenerator = FAllowGenerator;
     FWindow = std::make_unique<TfrmMain>(std::move(options));
     FWindow->resize(1200, 800);
     FWindow->show();

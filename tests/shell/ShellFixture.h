@@ -79,6 +79,8 @@ protected:
     std::function<void()> FOnIdle;
     // The settings the next MakeWindow gives its window; none remembers nothing.
     std::unique_ptr<TSettings> FSettings;
+    // --generator for the next MakeWindow.
+    bool FAllowGenerator = false;
     unsigned FIdleCalls = 0;
     std::unique_ptr<TfrmMain> FWindow;
 };
