@@ -1,6 +1,5 @@
 #include "cli/MeasureRun.h"
 
-#include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -8,17 +7,13 @@
 #include <ostream>
 #include <thread>
 
-#include <unistd.h>
-
 #include "cli/ExitCodes.h"
 #include "common/UnitText.h"
 #include "common/Cmnroutines.h"
 #include "formats/TextReport.h"
 #include "link/FTD2xxDev.h"
-#include "link/LibFtdiDriver.h"
-#include "log/TextFileLog.h"
 #include "model/KelvoAPFVar.h"
-#include "sim/SimDriver.h"
+#include "sim/SimInstrument.h"
 
 namespace Vo::Cli {
 
@@ -32,7 +27,6 @@ std::string Plain(double value, const char* format) { return FormatPlainText(val
 
 TMeasureRun::TMeasureRun(TMeasureOptions options, std::ostream& out, std::ostream& err, std::istream& in)
     : FOptions(std::move(options)), FOut(out), FErr(err), FIn(in),
-      FHardwareFactory([] { return std::make_unique<Link::TLibFtdiDriver>(); }),
       FIdle([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
 {
 }
@@ -41,7 +35,7 @@ TMeasureRun::~TMeasureRun() { Close(); }
 
 const Sim::TSimInstrument* TMeasureRun::SimulatedInstrument() const
 {
-    return FSimDriver ? &FSimDriver->Instrument() : nullptr;
+    return FSession.SimulatedInstrument();
 }
 
 int TMeasureRun::OnGeneratorEvent(TKelvo*, int code)
@@ -69,14 +63,10 @@ int TMeasureRun::Fail(int code, const std::string& message)
 
 void TMeasureRun::Close()
 {
-    // the generator sends its reset while the device is still open, then lets go of the link;
-    // the log closes last, after the transport's disconnect line
-    if (FLink)
-        FLink->Disconnect();
+    // the generator sends its reset while the device is still open, then lets go of the link
+    FSession.Close();
     if (FGen)
         FGen->AttachLink(nullptr);
-    if (FLog)
-        FLog->Close();
 }
 
 int TMeasureRun::Execute()
@@ -86,42 +76,9 @@ int TMeasureRun::Execute()
     return code;
 }
 
-bool TMeasureRun::OpenLog()
-{
-    if (FOptions.LogDir.empty())
-        return true;
-    FLog = std::make_unique<Log::TTextFileLog>();
-    // the folder's own "%" must not be read as a date letter
-    std::string folder;
-    for (const char c : FOptions.LogDir)
-        folder += c == '%' ? std::string("%%") : std::string(1, c);
-    FLog->FileNamePattern = (std::filesystem::path(folder) / "log-%y-%m-%d.txt").string();
-    return FLog->Open();
-}
-
-bool TMeasureRun::CheckLogFolder(std::string& error) const
-{
-    const std::string& folder = FOptions.LogDir;
-    std::error_code failure;
-    const bool isFolder = std::filesystem::is_directory(folder, failure);
-    if (failure) {
-        error = "--log: cannot use '" + folder + "': " + failure.message();
-        return false;
-    }
-    if (!isFolder) {
-        error = "--log: '" + folder + "' is not a folder";
-        return false;
-    }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "--log: cannot write in '" + folder + "': " + std::error_code(errno, std::generic_category()).message();
-        return false;
-    }
-    return true;
-}
-
 bool TMeasureRun::CheckOutputs(std::string& error) const
 {
-    if (!FOptions.LogDir.empty() && !CheckLogFolder(error))
+    if (!FOptions.LogDir.empty() && !TDeviceSession::CheckLogFolder(FOptions.LogDir, error))
         return false;
     std::vector<TOutput> outputs = FOutputs;
     if (!FOptions.ReportFile.empty())
@@ -141,22 +98,11 @@ int TMeasureRun::Run()
     std::string error;
     if (!CheckOutputs(error))
         return Fail(exBadArguments, error);
-    if (!OpenLog())
-        return Fail(exBadArguments, "--log: cannot open the log in '" + FOptions.LogDir + "'");
-
-    Link::IFTDriver* driver = nullptr;
-    if (FOptions.Simulate) {
-        FSimDriver = std::make_unique<Sim::TSimDriver>();
-        if (!FSimDriver->Instrument().SetDut(FOptions.Models.empty() ? "through" : FOptions.Models.front(), &error))
-            return Fail(exBadArguments, "--simulate: " + error);
-        driver = FSimDriver.get();
-    } else {
-        FHardwareDriver = FHardwareFactory();
-        driver = FHardwareDriver.get();
-    }
-    FLink = std::make_unique<Link::TFTD2xxDev>(*driver);
-    if (FLog)
-        FLink->SetLogSinks(FLog.get(), FLog.get());
+    if (!FSession.Open(FOptions.Simulate, FOptions.LogDir, error))
+        return Fail(exBadArguments, error);
+    Sim::TSimInstrument* const simulated = FSession.SimulatedInstrument();
+    if (simulated && !simulated->SetDut(FOptions.Models.empty() ? "through" : FOptions.Models.front(), &error))
+        return Fail(exBadArguments, "--simulate: " + error);
 
     // as the program starts: frequency-response mode first, so the connection sends its set-up
     FGen = std::make_unique<TKelvo>();
@@ -164,14 +110,12 @@ int TMeasureRun::Run()
         FGen->SetTickSource(FTicks);
     FGen->FEventSink = this;
     FGen->SetGenMode(kmAPFVar);
-    FGen->AttachLink(FLink.get());
-    if (FLink->Connect() != Link::lrOk)
-        return Fail(exNoDevice, FOptions.Simulate ? "the simulated instrument did not open"
-                                                  : "no Kelvo found on USB (is it plugged in, and is its bridge free "
-                                                    "and readable? --simulate runs without one)");
-    Say("Device: " + FLink->GetDescription() + ", serial " + FLink->GetSerialNumber());
-    if (FSimDriver)
-        Say("Connected: " + FSimDriver->Instrument().Dut().Describe());
+    FGen->AttachLink(&FSession.Link());
+    if (!FSession.Connect())
+        return Fail(exNoDevice, FSession.NoDeviceMessage());
+    Say("Device: " + FSession.Link().GetDescription() + ", serial " + FSession.Link().GetSerialNumber());
+    if (simulated)
+        Say("Connected: " + simulated->Dut().Describe());
 
     try {
         FStopAllowed = true;
@@ -188,9 +132,9 @@ int TMeasureRun::Run()
         return exFailed;
 
     FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
-    if (FSimDriver && !FSimDriver->Instrument().ProtocolErrors().empty())
+    if (simulated && !simulated->ProtocolErrors().empty())
         FErr << "tarven-measure: the simulated instrument saw faults in the stream:\n"
-             << FSimDriver->Instrument().ProtocolErrorText() << std::flush;
+             << simulated->ProtocolErrorText() << std::flush;
     return exOk;
 }
 
@@ -199,9 +143,9 @@ int TMeasureRun::Measure()
     Prepare();
     if (FOptions.Calibrate && !Calibrate())
         return Fail(exFailed, "the calibration did not complete (device lost?)");
-    if (FSimDriver && FOptions.Models.size() > 1) {
-        FSimDriver->Instrument().SetDut(FOptions.Models[1], nullptr);
-        Say("Inserted: " + FSimDriver->Instrument().Dut().Describe());
+    if (Sim::TSimInstrument* const simulated = FSession.SimulatedInstrument(); simulated && FOptions.Models.size() > 1) {
+        simulated->SetDut(FOptions.Models[1], nullptr);
+        Say("Inserted: " + simulated->Dut().Describe());
     }
     if (FOptions.Pause) {
         FOut << "Insert the device under test and press Enter to measure..." << std::flush;
@@ -293,7 +237,7 @@ bool TMeasureRun::Calibrate()
     engine.Calibrate(FOptions.CalibrationLevel);
     if (engine.IsCalibrated())
         Say("  calibrated");
-    return engine.IsCalibrated() && FLink->IsConnected();
+    return engine.IsCalibrated() && FSession.Link().IsConnected();
 }
 
 bool TMeasureRun::SweepAll()
@@ -302,7 +246,7 @@ bool TMeasureRun::SweepAll()
     for (int sweep = 1; sweep <= FOptions.Sweeps; ++sweep) {
         FSweeping = sweep;
         engine.Measure();
-        if (!FLink->IsConnected())
+        if (!FSession.Link().IsConnected())
             return false;
         FSweepsDone = sweep;
         const TResponseSummary summary = SummarizeResponse(engine);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/DeviceSession.h"
 #include "cli/MeasureOptions.h"
 #include "cli/ResponseSummary.h"
 #include "model/Kelvo.h"
@@ -43,7 +44,7 @@ public:
     TMeasureRun& operator=(const TMeasureRun&) = delete;
 
     // The driver of real hardware; the USB bridge on libftdi1 unless replaced.
-    void SetHardwareDriverFactory(TDriverFactory factory) { FHardwareFactory = std::move(factory); }
+    void SetHardwareDriverFactory(TDriverFactory factory) { FSession.SetHardwareDriverFactory(std::move(factory)); }
     void SetTickSource(ITickSource* ticks) { FTicks = ticks; }
     void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
     // Asked at every wait while measuring: a signal number stops the run there (0 goes on). The
@@ -77,8 +78,6 @@ private:
     void StopIfAsked();
     int Stopped(int signal);
     bool CheckOutputs(std::string& error) const;
-    bool CheckLogFolder(std::string& error) const;
-    bool OpenLog();
     void Prepare();
     bool Calibrate();
     bool SweepAll();
@@ -91,7 +90,6 @@ private:
     std::ostream& FOut;
     std::ostream& FErr;
     std::istream& FIn;
-    TDriverFactory FHardwareFactory;
     ITickSource* FTicks = nullptr;
     std::function<void()> FIdle;
     std::function<int()> FStopRequest;
@@ -105,10 +103,7 @@ private:
     };
     std::vector<TOutput> FOutputs;
 
-    std::unique_ptr<Sim::TSimDriver> FSimDriver;
-    std::unique_ptr<Link::IFTDriver> FHardwareDriver;
-    std::unique_ptr<Log::TTextFileLog> FLog;
-    std::unique_ptr<Link::TFTD2xxDev> FLink;
+    TDeviceSession FSession;
     std::unique_ptr<TKelvo> FGen;
     TResponseSummary FSummary;
 };

@@ -73,6 +73,10 @@ public:
     // Either sink may be null; neither is owned.
     void SetLogSinks(Log::IStandardLogEvent* messageLog, Log::IDataTransferLogEvent* dataLog);
 
+    // Which bridge the next Connect opens, 0 for the first the driver lists.
+    void SetDeviceIndex(int index) { FDeviceIndex = index; }
+    int GetDeviceIndex() const { return FDeviceIndex; }
+
     // Off by default: a connect then leaves the bridge's line settings as they are.
     void SetApplyLineSettings(bool apply) { FApplyLineSettings = apply; }
     bool GetApplyLineSettings() const { return FApplyLineSettings; }
