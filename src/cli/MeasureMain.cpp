@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/ExitCodes.h"
+#include "cli/ExportStep.h"
 #include "cli/MeasureOptions.h"
 #include "cli/MeasureRun.h"
 #include "cli/PicturesStep.h"
@@ -32,6 +33,10 @@ int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::os
         run.AddFinishingStep(MakePicturesStep(options.PlotFile, options.Quiet));
         for (const std::string& name : PictureFileNames(options.PlotFile))
             run.AddOutput("--plot", name);
+    }
+    for (const std::string& file : options.ExportFiles) {
+        run.AddFinishingStep(MakeExportStep(file));
+        run.AddOutput("--export", file);
     }
     if (configure)
         configure(run);

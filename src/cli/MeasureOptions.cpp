@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 
 #include "common/Cmnroutines.h"
 #include "common/NumberArgument.h"
@@ -38,18 +39,29 @@ const TNumberArgument kSweepsArgument{"--sweeps", "", "", 1.0, 100000.0, true};
 
 } // namespace
 
-bool IsPictureSuffix(const std::string& fileName)
+namespace {
+
+bool HasSuffix(const std::string& fileName, std::initializer_list<const char*> suffixes)
 {
     const std::size_t dot = fileName.rfind('.');
     if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos)
         return false;
     std::string suffix = fileName.substr(dot + 1);
     std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* known : {"pdf", "bmp", "png", "svg", "emf", "wmf"})
+    for (const char* known : suffixes)
         if (suffix == known)
             return true;
     return false;
 }
+
+} // namespace
+
+bool IsPictureSuffix(const std::string& fileName)
+{
+    return HasSuffix(fileName, {"pdf", "bmp", "png", "svg", "emf", "wmf"});
+}
+
+bool IsExportSuffix(const std::string& fileName) { return HasSuffix(fileName, {"csv", "s2p"}); }
 
 std::vector<std::string> SplitModelList(const std::string& text)
 {
@@ -177,6 +189,22 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
                         options.PlotFile + "'";
                 ok = false;
             }
+        } else if (name == "--export") {
+            std::string file;
+            ok = value(file);
+            if (ok && !IsExportSuffix(file)) {
+                error = "--export needs a file name ending in .csv or .s2p, not '" + file + "'";
+                ok = false;
+            }
+            if (ok)
+                options.ExportFiles.push_back(file);
+        } else if (name == "--save-calibration" || name == "--load-calibration") {
+            std::string& file = name == "--save-calibration" ? options.SaveCalibrationFile : options.LoadCalibrationFile;
+            ok = value(file);
+            if (ok && file.empty()) {
+                error = name + " needs a file name";
+                ok = false;
+            }
         } else if (name == "--log") {
             ok = value(options.LogDir);
             if (ok && options.LogDir.empty()) {
@@ -199,8 +227,22 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
                 ArgumentValueText(kEndArgument, options.End) + ")";
         return TParseOutcome::Error;
     }
-    if (options.Pause && !options.Calibrate) {
-        error = "--pause waits after a calibration: give --calibrate too";
+    const bool loading = !options.LoadCalibrationFile.empty();
+    if (options.Pause && !options.Calibrate && !loading) {
+        error = "--pause waits after a calibration: give --calibrate or --load-calibration too";
+        return TParseOutcome::Error;
+    }
+    if (!options.SaveCalibrationFile.empty() && !options.Calibrate) {
+        error = "--save-calibration keeps the calibration this run makes: give --calibrate too";
+        return TParseOutcome::Error;
+    }
+    if (loading && options.Calibrate) {
+        error = "--load-calibration and --calibrate exclude each other: the file is the calibration";
+        return TParseOutcome::Error;
+    }
+    if (loading && options.UseTau) {
+        error = "--use-tau would measure the group delay again and discard the loaded calibration, which "
+                "carries its own";
         return TParseOutcome::Error;
     }
     return TParseOutcome::Run;
@@ -240,12 +282,21 @@ std::string MeasureUsage()
            "  --use-tau         without --calibrate: measure the group delay first and take it out\n"
            "                    of the sweep (a calibration always does)\n"
            "  --sweeps N        number of measuring sweeps (default 1); the report holds the last\n"
+           "  --save-calibration FILE\n"
+           "                    keep the calibration of --calibrate in FILE, for later runs\n"
+           "  --load-calibration FILE\n"
+           "                    use the calibration kept in FILE instead of calibrating; it must have\n"
+           "                    been made for the same --start, --end, --level and --phase, and a\n"
+           "                    file cut short or changed is refused\n"
            "Output\n"
            "  --report FILE     the text report of the last sweep: 1024 lines of frequency (Hz),\n"
            "                    level (dB) and phase (degrees), tab-separated\n"
            "  --plot FILE       both graphs after the last sweep, as FILE with A (level) and P\n"
            "                    (phase) before the suffix: x.pdf gives xA.pdf and xP.pdf; the\n"
            "                    suffix picks the format: pdf, png, bmp, svg, emf or wmf\n"
+           "  --export FILE     the last sweep for other tools, by the suffix: .csv (frequency_Hz,\n"
+           "                    level_dB, phase_deg, group_delay_ns) or .s2p (Touchstone, S21 with\n"
+           "                    the network-analyzer phase sign); may be given more than once\n"
            "  --log DIR         the day's log of every exchange with the instrument, in DIR\n"
            "  --quiet           print only the summary and errors\n"
            "  --help            this text\n"

@@ -22,6 +22,9 @@ struct TMeasureOptions {
     std::string ReportFile;
     std::string LogDir;
     std::string PlotFile;            // both graphs, 'x.pdf' gives xA.pdf and xP.pdf
+    std::vector<std::string> ExportFiles; // the last sweep as .csv or .s2p
+    std::string SaveCalibrationFile; // the calibration of this run, kept
+    std::string LoadCalibrationFile; // a kept calibration instead of calibrating
     bool Quiet = false;
 };
 
@@ -33,6 +36,8 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
 
 // The picture formats --plot knows by their suffix.
 bool IsPictureSuffix(const std::string& fileName);
+// The file formats --export knows by their suffix: .csv and .s2p.
+bool IsExportSuffix(const std::string& fileName);
 
 // Splits "through,lowpass:fc=30Meg,order=3" into model descriptions: a comma starts a new model only
 // where a model name follows it.

@@ -10,6 +10,8 @@
 #include "cli/ExitCodes.h"
 #include "common/UnitText.h"
 #include "common/Cmnroutines.h"
+#include "formats/CalibrationFile.h"
+#include "formats/InputFile.h"
 #include "formats/TextReport.h"
 #include "link/FTD2xxDev.h"
 #include "model/KelvoAPFVar.h"
@@ -83,6 +85,8 @@ bool TMeasureRun::CheckOutputs(std::string& error) const
     std::vector<TOutput> outputs = FOutputs;
     if (!FOptions.ReportFile.empty())
         outputs.insert(outputs.begin(), {"--report", FOptions.ReportFile});
+    if (!FOptions.SaveCalibrationFile.empty())
+        outputs.insert(outputs.begin(), {"--save-calibration", FOptions.SaveCalibrationFile});
     for (const TOutput& output : outputs) {
         const Formats::TOutputResult checked = Formats::CheckOutputFile(output.Path);
         if (!checked) {
@@ -96,7 +100,7 @@ bool TMeasureRun::CheckOutputs(std::string& error) const
 int TMeasureRun::Run()
 {
     std::string error;
-    if (!CheckOutputs(error))
+    if (!CheckOutputs(error) || !ReadKeptCalibration(error))
         return Fail(exBadArguments, error);
     if (!FSession.Open(FOptions.Simulate, FOptions.LogDir, error))
         return Fail(exBadArguments, error);
@@ -138,11 +142,61 @@ int TMeasureRun::Run()
     return exOk;
 }
 
+bool TMeasureRun::ReadKeptCalibration(std::string& error)
+{
+    const std::string& file = FOptions.LoadCalibrationFile;
+    if (file.empty())
+        return true;
+    std::string text;
+    TKelvoAPFCalibration calibration;
+    // checked against the sweep the options ask for, as the engine will hold it, before any frame
+    TKelvo scratch;
+    TKelvoAPFVar& engine = *scratch.APF();
+    engine.SetFreqRange(FOptions.Start, FOptions.End);
+    engine.SetOutputLevel(FOptions.Level);
+    engine.SetStartPhase(FOptions.Phase);
+    if (!Formats::ReadInputFile(file, text, error)) {
+        error = "--load-calibration: " + error;
+        return false;
+    }
+    std::string reason;
+    if (!Formats::ReadCalibration(text, calibration, reason) || !Formats::CalibrationFits(calibration, engine, reason)) {
+        error = "--load-calibration: '" + file + "': " + reason;
+        return false;
+    }
+    FKeptCalibration = calibration;
+    return true;
+}
+
+bool TMeasureRun::SaveCalibration()
+{
+    const std::optional<TKelvoAPFCalibration> calibration = FGen->APF()->GetCalibration();
+    if (FOptions.SaveCalibrationFile.empty() || !calibration)
+        return true;
+    const Formats::TOutputResult written = Formats::WriteCalibrationFile(FOptions.SaveCalibrationFile, *calibration);
+    if (!written) {
+        Fail(exFailed, "--save-calibration: " + written.Message());
+        return false;
+    }
+    Say("  kept in " + FOptions.SaveCalibrationFile);
+    return true;
+}
+
 int TMeasureRun::Measure()
 {
     Prepare();
+    if (FKeptCalibration) {
+        TKelvoAPFVar& engine = *FGen->APF();
+        if (!engine.RestoreCalibration(*FKeptCalibration))
+            return Fail(exBadArguments, "--load-calibration: the calibration does not fit the sweep");
+        Say("Calibration loaded from " + FOptions.LoadCalibrationFile + ": to " +
+            Plain(engine.GetCalibrLevel(), "%g") + " dB" +
+            (engine.IsTauValid() ? ", group delay " + Plain(engine.GetTauNs(), "%.3f") + " ns" : std::string()));
+    }
     if (FOptions.Calibrate && !Calibrate())
         return Fail(exFailed, "the calibration did not complete (device lost?)");
+    if (FOptions.Calibrate && !SaveCalibration())
+        return exFailed;
     if (Sim::TSimInstrument* const simulated = FSession.SimulatedInstrument(); simulated && FOptions.Models.size() > 1) {
         simulated->SetDut(FOptions.Models[1], nullptr);
         Say("Inserted: " + simulated->Dut().Describe());

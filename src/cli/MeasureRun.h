@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cli/MeasureOptions.h"
 #include "cli/ResponseSummary.h"
 #include "model/Kelvo.h"
+#include "model/KelvoAPFCalibration.h"
 
 namespace Vo {
 class TKelvoAPFVar;
@@ -78,6 +80,8 @@ private:
     void StopIfAsked();
     int Stopped(int signal);
     bool CheckOutputs(std::string& error) const;
+    bool ReadKeptCalibration(std::string& error);
+    bool SaveCalibration();
     void Prepare();
     bool Calibrate();
     bool SweepAll();
@@ -102,6 +106,7 @@ private:
         std::string Path;
     };
     std::vector<TOutput> FOutputs;
+    std::optional<TKelvoAPFCalibration> FKeptCalibration; // --load-calibration, read and checked
 
     TDeviceSession FSession;
     std::unique_ptr<TKelvo> FGen;
