@@ -16,6 +16,8 @@
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
+#include "analysis/ResponseCurve.h"
+#include "graphs/CurveModel.h"
 #include "graphs/CurveTitle.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "graphs/Frameapfseries.h"
@@ -33,9 +35,6 @@ TfrmAPFGraphsFrame* frmAPFGraphsFrame = nullptr;
 
 namespace {
 
-const QColor kLevelColour(0x00, 0x00, 0xFF);
-const QColor kPhaseColour(0x00, 0x40, 0x80);
-const QColor kNewCurveColour(0x00, 0x00, 0xFF);
 // Phase points whose level is at or below kLowLevel are drawn pale: the meter's phase means
 // little there.
 const QColor kLowLevelPhaseColour(0xC8, 0xE4, 0xFF);
@@ -52,8 +51,8 @@ constexpr int kCursorMode = 1;
 
 } // namespace
 
-TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar)
-    : QWidget(owner), FAPFVar(apfVar), FCurves(nullptr, nullptr)
+TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar, TCurveModel* curves)
+    : QWidget(owner), FAPFVar(apfVar), FCurveModel(curves ? curves : new TCurveModel(this))
 {
     setObjectName(QStringLiteral("frmAPFGraphsFrame"));
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -81,11 +80,26 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxSplitter1);
 
-    chSer_A = CreateSeries(chartA, QStringLiteral("АЧХ"), kLevelColour, false);
-    chSer_Ph = CreateSeries(chartPh, QStringLiteral("ФЧХ"), kPhaseColour, true);
-    FCurves = TCurveBook<TColouredCurve>(chSer_A, chSer_Ph);
-    FCurSeriesA = chSer_A;
-    FCurSeriesPh = chSer_Ph;
+    for (int i = 0; i < FCurveModel->Count(); ++i)
+        CreateCurveSeries(i);
+    chSer_A = FSeries.front().Level;
+    chSer_Ph = FSeries.front().Phase;
+    FCurSeriesA = FSeries[static_cast<std::size_t>(FCurveModel->CurrentIndex())].Level;
+    FCurSeriesPh = FSeries[static_cast<std::size_t>(FCurveModel->CurrentIndex())].Phase;
+    connect(FCurveModel, &TCurveModel::CurveAdded, this, [this](int index) { CurveAdded(index); });
+    connect(FCurveModel, &TCurveModel::CurveRemoved, this, [this](int index) { CurveRemoved(index); });
+    connect(FCurveModel, &TCurveModel::CurrentChanged, this, [this](int index) { CurrentCurveChanged(index); });
+    connect(FCurveModel, &TCurveModel::PointsChanged, this, [this](int index) {
+        DrawCurvePoints(index);
+        chartA->replot();
+        chartPh->replot();
+    });
+    connect(FCurveModel, &TCurveModel::LookChanged, this, [this](int index) {
+        ApplyCurveLook(index);
+        UpdateCurveList();
+        chartA->replot();
+        chartPh->replot();
+    });
 
     // Zoomer and panner first: the canvas asks the filters installed last first, and the cursors
     // (and this panel's mouse handlers) must see a press before a zoom can start from it.
@@ -102,13 +116,13 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar)
         chart->canvas()->installEventFilter(this);
     }
 
-    chartCursorAleft = CreateCursor(chartA, chSer_A, false);
-    chartCursorAright = CreateCursor(chartA, chSer_A, true);
-    chartCursorPhleft = CreateCursor(chartPh, chSer_Ph, false);
-    chartCursorPhright = CreateCursor(chartPh, chSer_Ph, true);
+    chartCursorAleft = CreateCursor(chartA, FCurSeriesA, false);
+    chartCursorAright = CreateCursor(chartA, FCurSeriesA, true);
+    chartCursorPhleft = CreateCursor(chartPh, FCurSeriesPh, false);
+    chartCursorPhright = CreateCursor(chartPh, FCurSeriesPh, true);
     chartCursorCalibrLevel = new TCursorTool(chartA, TCursorTool::csHorizontal, QPen(kCalibrLevelColour, 1));
     chartCursorCalibrLevel->setObjectName(QStringLiteral("chartCursorCalibrLevel"));
-    chartCursorCalibrLevel->SetSeries(chSer_A);
+    chartCursorCalibrLevel->SetSeries(FCurSeriesA);
     chartCursorCalibrLevel->SetDraggable(true);
     connect(chartCursorCalibrLevel, &TCursorTool::Changed, this,
             [this](TCursorTool* cursor) { chartCursorCalibrLevelChange(cursor); });
@@ -304,20 +318,8 @@ void TfrmAPFGraphsFrame::chartAUndoZoom(QwtPlot* sender)
 
 void TfrmAPFGraphsFrame::ShowMeasurement()
 {
-    const Vo::TKelvoAPFVar::TFrequencyGrid grid = FAPFVar.GetFrequencyGrid();
-    FCurSeriesA->Clear();
-    FCurSeriesPh->Clear();
-    const QColor phaseColour = FCurSeriesPh->Colour();
-    for (int i = 0; i < Vo::TKelvoAPFVar::kPointCount; ++i) {
-        double level = 0.0;
-        double phase = 0.0;
-        FAPFVar.GetResultPoint(i, level, phase);
-        const double x = grid[static_cast<std::size_t>(i)];
-        FCurSeriesA->AddXY(x, level);
-        FCurSeriesPh->AddXY(x, phase, level > kLowLevel ? phaseColour : kLowLevelPhaseColour);
-    }
-    chartA->replot();
-    chartPh->replot();
+    // The model tells the panel, which redraws the current curve.
+    FCurveModel->SetPoints(FCurveModel->CurrentIndex(), Vo::Analysis::CurveFromEngine(FAPFVar));
 }
 
 // ---- modes and cursors --------------------------------------------------------------------
@@ -469,21 +471,25 @@ void TfrmAPFGraphsFrame::chartAMouseLeave(QwtPlot* sender) { chartAMouseUp(sende
 
 // ---- curves -------------------------------------------------------------------------------
 
-int TfrmAPFGraphsFrame::CurveCount() const { return static_cast<int>(FCurves.Count()); }
+int TfrmAPFGraphsFrame::CurveCount() const { return FCurveModel->Count(); }
 
 void TfrmAPFGraphsFrame::UpdateCurveList()
 {
     if (frmAPFSeriesFrame)
-        frmAPFSeriesFrame->SetCurveCount(static_cast<std::uint16_t>(FCurves.Count()));
+        frmAPFSeriesFrame->SetCurveCount(static_cast<std::uint16_t>(FCurveModel->Count()));
 }
 
 bool TfrmAPFGraphsFrame::GetCurve(std::uint16_t index, TColouredCurve*& levelSeries,
                                   TColouredCurve*& phaseSeries) const
 {
-    const TCurveBook<TColouredCurve>::TCurve curve = FCurves.At(index);
-    levelSeries = curve.Level;
-    phaseSeries = curve.Phase;
-    return curve.Level && curve.Level == FCurSeriesA;
+    if (index >= FSeries.size()) {
+        levelSeries = nullptr;
+        phaseSeries = nullptr;
+        return false;
+    }
+    levelSeries = FSeries[index].Level;
+    phaseSeries = FSeries[index].Phase;
+    return levelSeries == FCurSeriesA;
 }
 
 void TfrmAPFGraphsFrame::AttachCursors(TColouredCurve* level, TColouredCurve* phase)
@@ -496,32 +502,86 @@ void TfrmAPFGraphsFrame::AttachCursors(TColouredCurve* level, TColouredCurve* ph
 
 void TfrmAPFGraphsFrame::SelectCurve(std::uint16_t index)
 {
-    const TCurveBook<TColouredCurve>::TCurve curve = FCurves.At(index);
-    if (!curve.Level || curve.Level == FCurSeriesA)
-        return;
-    FCurves.Select(index);
-    FCurSeriesA = curve.Level;
-    FCurSeriesPh = curve.Phase;
-    AttachCursors(FCurSeriesA, FCurSeriesPh);
-    UpdateCurveList();
+    FCurveModel->Select(index); // the model tells the panel when the current curve changes
 }
 
 void TfrmAPFGraphsFrame::AddCurve()
 {
-    const QString name = NewCurveTitle(QTime::currentTime());
-    TColouredCurve* level = CreateSeries(chartA, name, kNewCurveColour, false);
-    TColouredCurve* phase = CreateSeries(chartPh, name, kNewCurveColour, true);
-    FCurves.Add(level, phase);
-    SelectCurve(static_cast<std::uint16_t>(FCurves.Count() - 1));
+    TStoredCurve curve;
+    curve.Points.Name = NewCurveTitle(QTime::currentTime()).toStdString();
+    curve.LevelColour = FCurveModel->NewCurveColour();
+    curve.PhaseColour = curve.LevelColour;
+    FCurveModel->Add(std::move(curve));
+    SelectCurve(static_cast<std::uint16_t>(FCurveModel->Count() - 1));
 }
 
 void TfrmAPFGraphsFrame::DeleteCurve(std::uint16_t index)
 {
-    if (!FCurves.CanRemove(index))
-        return;
-    if (FCurves.IsCurrent(index))
-        SelectCurve(static_cast<std::uint16_t>(TCurveBook<TColouredCurve>::NeighbourOf(index)));
-    const TCurveBook<TColouredCurve>::TCurve removed = FCurves.Remove(index);
+    FCurveModel->Remove(index);
+}
+
+void TfrmAPFGraphsFrame::CreateCurveSeries(int index)
+{
+    const TStoredCurve& curve = FCurveModel->At(index);
+    TCurveSeries series{CreateSeries(chartA, curve.Name(), curve.LevelColour, false),
+                        CreateSeries(chartPh, curve.PhaseTitle(), curve.PhaseColour, true)};
+    FSeries.insert(FSeries.begin() + index, series);
+    ApplyCurveLook(index);
+    DrawCurvePoints(index);
+}
+
+void TfrmAPFGraphsFrame::DrawCurvePoints(int index)
+{
+    const Vo::Analysis::TResponseCurve& points = FCurveModel->At(index).Points;
+    TColouredCurve* level = FSeries[static_cast<std::size_t>(index)].Level;
+    TColouredCurve* phase = FSeries[static_cast<std::size_t>(index)].Phase;
+    level->Clear();
+    phase->Clear();
+    for (std::size_t i = 0; i < points.Size(); ++i) {
+        const double x = points.Frequencies[i];
+        level->AddXY(x, points.Levels[i]);
+        // no colour of its own: the series' colour, also after the curve is given another one
+        phase->AddXY(x, points.Phases[i], points.Levels[i] > kLowLevel ? QColor() : kLowLevelPhaseColour);
+    }
+}
+
+void TfrmAPFGraphsFrame::ApplyCurveLook(int index)
+{
+    const TStoredCurve& curve = FCurveModel->At(index);
+    const TCurveSeries& series = FSeries[static_cast<std::size_t>(index)];
+    series.Level->setTitle(curve.Name());
+    series.Phase->setTitle(curve.PhaseTitle());
+    series.Level->SetColour(curve.LevelColour);
+    series.Phase->SetColour(curve.PhaseColour);
+    for (TColouredCurve* trace : {series.Level, series.Phase}) {
+        QPen pen = trace->pen();
+        pen.setWidth(curve.Width > 1 ? curve.Width : 0); // 0: the thin cosmetic line of one pixel
+        trace->setPen(pen);
+        trace->setVisible(curve.Visible);
+        trace->setItemAttribute(QwtPlotItem::Legend, curve.Visible);
+    }
+}
+
+void TfrmAPFGraphsFrame::CurveAdded(int index)
+{
+    CreateCurveSeries(index);
+    UpdateCurveList();
+    chartA->replot();
+    chartPh->replot();
+}
+
+void TfrmAPFGraphsFrame::CurrentCurveChanged(int index)
+{
+    FCurSeriesA = FSeries[static_cast<std::size_t>(index)].Level;
+    FCurSeriesPh = FSeries[static_cast<std::size_t>(index)].Phase;
+    AttachCursors(FCurSeriesA, FCurSeriesPh);
+    UpdateCurveList();
+}
+
+void TfrmAPFGraphsFrame::CurveRemoved(int index)
+{
+    const TCurveSeries removed = FSeries[static_cast<std::size_t>(index)];
+    FSeries.erase(FSeries.begin() + index);
     if (removed.Level == chSer_A)
         chSer_A = nullptr;
     if (removed.Phase == chSer_Ph)

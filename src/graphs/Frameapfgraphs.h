@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
 
 #include "graphs/AxisRange.h"
-#include "graphs/CurveBook.h"
 #include "graphs/CursorPositions.h"
 
 class QEvent;
@@ -17,6 +17,7 @@ class QwtPlotGrid;
 class TChartPanner;
 class TChartZoomer;
 class TColouredCurve;
+class TCurveModel;
 class TCursorTool;
 
 namespace Vo {
@@ -25,14 +26,16 @@ class TKelvoAPFVar;
 
 // The amplitude ("АЧХ") and phase ("ФЧХ") graphs of the frequency-response meter: stored curves,
 // one current curve that receives every measurement, two vertical cursors per chart, the
-// calibration-level line, zoom and cursor modes, picture export.
+// calibration-level line, zoom and cursor modes, picture export. The curves live in a curve model
+// that may outlive the panel; the panel draws them and follows the model's changes.
 class TfrmAPFGraphsFrame : public QWidget {
     Q_OBJECT
 public:
     // Picture formats of SaveGraph, numbered as the save dialog's filters.
     enum TGraphFormat : int { gfBitmap = 1, gfPdf = 2, gfMetafile = 3, gfEnhancedMetafile = 4 };
 
-    TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar);
+    // Without a curve model the panel keeps its curves in one of its own.
+    TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar, TCurveModel* curves = nullptr);
     ~TfrmAPFGraphsFrame() override;
 
     // target: 0 both charts, 1 the level chart, 2 the phase chart. The range is stored even
@@ -64,6 +67,7 @@ public:
     void AddCurve();
     void DeleteCurve(std::uint16_t index);
     int CurveCount() const;
+    TCurveModel& Curves() const { return *FCurveModel; }
 
     // which 0 the level chart, otherwise the phase chart; format as TGraphFormat, others write
     // nothing. Throws std::runtime_error when the file cannot be written.
@@ -97,6 +101,13 @@ protected:
 private:
     QwtPlot* CreateChart(const QString& title, const QString& leftTitle);
     TColouredCurve* CreateSeries(QwtPlot* chart, const QString& title, const QColor& colour, bool colourEach);
+    // The series of the model's curve, drawn as the model holds it.
+    void CreateCurveSeries(int index);
+    void DrawCurvePoints(int index);
+    void ApplyCurveLook(int index);
+    void CurveAdded(int index);
+    void CurveRemoved(int index);
+    void CurrentCurveChanged(int index);
     TCursorTool* CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right);
     TChartZoomer* ZoomerOf(const QwtPlot* chart) const;
     TCursorTool* LeftCursorOf(const QwtPlot* chart) const;
@@ -126,7 +137,12 @@ private:
     TColouredCurve* FCurSeriesA = nullptr;
     TColouredCurve* FCurSeriesPh = nullptr;
 
-    TCurveBook<TColouredCurve> FCurves;
+    TCurveModel* FCurveModel = nullptr; // given, or a child of the panel
+    struct TCurveSeries {
+        TColouredCurve* Level;
+        TColouredCurve* Phase;
+    };
+    std::vector<TCurveSeries> FSeries; // one pair per curve of the model, owned by the charts
     TChartZoomer* FZoomerA = nullptr;
     TChartZoomer* FZoomerPh = nullptr;
     TChartPanner* FPannerA = nullptr;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "graphs/CurveModel.h"
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "graphs/Frameapfseries.h"
@@ -41,6 +42,7 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
 {
     frmMain = this;
     FSettings = FOptions.Settings ? std::move(FOptions.Settings) : TSettings::Forgetful();
+    FCurves = std::make_unique<TCurveModel>();
     FDialogs = FOptions.Dialogs ? std::move(FOptions.Dialogs) : std::make_unique<TMainDialogs>(*FSettings);
     if (!FOptions.Idle)
         FOptions.Idle = WaitForEventsOneSlice;
@@ -613,7 +615,7 @@ void TfrmMain::ShowAPFLayout()
     statBarAPFVar->show();
 
     CreateDockPanel(FPanelAPFGraphs, QStringLiteral("Графики АФЧХ"), 600, 600, nullptr, TDockPlace::Client);
-    frmAPFGraphsFrame = new TfrmAPFGraphsFrame(FPanelAPFGraphs, *engine);
+    frmAPFGraphsFrame = new TfrmAPFGraphsFrame(FPanelAPFGraphs, *engine, FCurves.get());
     PutIntoPanel(FPanelAPFGraphs, frmAPFGraphsFrame);
 
     CreateDockPanel(FPanelAPFParams, QStringLiteral("Параметры АФЧХ"), 300, 400, nullptr, TDockPlace::Left);

@@ -18,6 +18,7 @@ class TfrmChannelFrame;
 class TfrmSimOutputsFrame;
 class TGeneratorAccess;
 class THelpWindow;
+class TCurveModel;
 class TSettings;
 
 namespace Vo::Link {
@@ -57,6 +58,8 @@ public:
     // Shows the window where it was left last time; maximized the first time.
     void ShowAsRemembered();
     TSettings& Settings() const { return *FSettings; }
+    // The stored curves; they outlive the panels that show them.
+    TCurveModel& Curves() const { return *FCurves; }
 
     Vo::TKelvo* Generator() const { return FGenerator.get(); }
     Vo::Link::TFTD2xxDev* Transport() const { return FTransport.get(); }
@@ -166,6 +169,7 @@ private:
 
     TMainOptions FOptions;
     std::unique_ptr<TSettings> FSettings;
+    std::unique_ptr<TCurveModel> FCurves;
     std::unique_ptr<IMainDialogs> FDialogs;
 
     // Destroyed in reverse order: generator, transport, driver, log.

@@ -6,61 +6,10 @@
 #include "common/Cmnroutines.h"
 #include "common/DecimalSeparator.h"
 #include "graphs/AxisLimits.h"
-#include "graphs/CurveBook.h"
 #include "graphs/CurveTitle.h"
 #include "graphs/CursorReadout.h"
 
 namespace {
-
-struct TFakeSeries {
-    int Id;
-};
-
-TEST(CurveBookTest, DeletingTheCurrentCurveFallsBackToItsNeighbour)
-{
-    struct TCase {
-        std::size_t Count;
-        std::size_t Current;
-        std::size_t Deleted;
-        int NewCurrentId; // the curve current afterwards, by its place before the deletion
-    };
-    const TCase cases[] = {
-        {5, 0, 0, 1}, // the first: the next one
-        {5, 3, 3, 2}, // any other: the one before
-        {5, 4, 4, 3},
-        {5, 3, 1, 3}, // not current: the current one stays, one place down
-        {5, 1, 3, 1},
-    };
-    for (const TCase& c : cases) {
-        TFakeSeries series[5] = {{0}, {1}, {2}, {3}, {4}};
-        TCurveBook<TFakeSeries> book(&series[0], &series[0]);
-        for (std::size_t i = 1; i < c.Count; ++i)
-            book.Add(&series[i], &series[i]);
-        book.Select(c.Current);
-        if (book.IsCurrent(c.Deleted))
-            book.Select(TCurveBook<TFakeSeries>::NeighbourOf(c.Deleted));
-        const auto removed = book.Remove(c.Deleted);
-
-        EXPECT_EQ(removed.Level->Id, static_cast<int>(c.Deleted));
-        EXPECT_EQ(book.Count(), c.Count - 1);
-        EXPECT_EQ(book.Current().Level->Id, c.NewCurrentId) << c.Current << " " << c.Deleted;
-    }
-}
-
-TEST(CurveBookTest, TheLastCurveAndIndicesBeyondStay)
-{
-    TFakeSeries a{0};
-    TFakeSeries b{1};
-    TCurveBook<TFakeSeries> book(&a, &a);
-    EXPECT_FALSE(book.CanRemove(0));
-    book.Add(&b, &b);
-    EXPECT_TRUE(book.CanRemove(1));
-    EXPECT_FALSE(book.CanRemove(2));
-    EXPECT_FALSE(book.CanRemove(0xFFFF));
-    EXPECT_FALSE(book.Select(0)); // already current
-    EXPECT_FALSE(book.Select(2));
-    EXPECT_EQ(book.At(2).Level, nullptr);
-}
 
 TEST(AxisLimitsTest, TypedLimitsAreCorrected)
 {
