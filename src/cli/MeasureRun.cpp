@@ -15,6 +15,7 @@
 #include "formats/TextReport.h"
 #include "link/FTD2xxDev.h"
 #include "model/KelvoAPFVar.h"
+#include "model/ValueCodes.h"
 #include "sim/SimInstrument.h"
 
 namespace Vo::Cli {
@@ -289,9 +290,30 @@ bool TMeasureRun::Calibrate()
     engine.BuildTables(true);
     engine.Measure();
     engine.Calibrate(FOptions.CalibrationLevel);
-    if (engine.IsCalibrated())
+    if (engine.IsCalibrated()) {
         Say("  calibrated");
+        WarnOfCalibrationLimits(engine);
+    }
     return engine.IsCalibrated() && FSession.Link().IsConnected();
+}
+
+void TMeasureRun::WarnOfCalibrationLimits(const TKelvoAPFVar& engine)
+{
+    // the calibration stays: most of the sweep may be right, and the user decides
+    const TCalibrationLimits& limits = engine.GetCalibrationLimits();
+    const std::string level = Plain(FOptions.CalibrationLevel, "%g") + " dB";
+    if (limits.ClampedPoints > 0) {
+        const auto grid = engine.GetFrequencyGrid();
+        FErr << "tarven-measure: warning: the calibration cannot reach " << level << " at "
+             << limits.ClampedPoints << (limits.ClampedPoints == 1 ? " point" : " points") << " from "
+             << Si(grid[static_cast<std::size_t>(limits.FirstClamped)], "Hz") << " to "
+             << Si(grid[static_cast<std::size_t>(limits.LastClamped)], "Hz")
+             << ", where the output's level is clamped; it is kept, but those points will not read " << level
+             << std::endl;
+    }
+    if (limits.BelowMeterFloor)
+        FErr << "tarven-measure: warning: the calibration level " << level << " is below the meter's floor of "
+             << Plain(kMeterFloorDb, "%.2f") << " dB; it is kept, but the sweep cannot read it" << std::endl;
 }
 
 bool TMeasureRun::SweepAll()

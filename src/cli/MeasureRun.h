@@ -84,6 +84,7 @@ private:
     bool SaveCalibration();
     void Prepare();
     bool Calibrate();
+    void WarnOfCalibrationLimits(const TKelvoAPFVar& engine);
     bool SweepAll();
     bool Finish();
     void Say(const std::string& line);

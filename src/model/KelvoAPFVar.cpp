@@ -196,9 +196,16 @@ void TKelvoAPFVar::Calibrate(double calDb)
     if (!GetConnectedGen() || !std::isfinite(calDb) || calDb > 0.0 || !FTablesBuilt || !FMeasured)
         return;
     const std::uint16_t ref = static_cast<std::uint16_t>(PhaseToCode(FStartPhase + 90.0));
+    FCalibrationLimits = TCalibrationLimits{};
+    FCalibrationLimits.BelowMeterFloor = calDb < kMeterFloorDb;
     for (int i = 0; i < kPointCount; ++i) {
         const double x = (FOutLevel + calDb) - LevelFromMeterCode(GetResultLevelCode(i));
         const std::uint32_t level = LevelToCode(DbToPercent(x)); // clamped to full scale
+        if (IsLevelCodeClamped(DbToPercent(x))) {
+            if (FCalibrationLimits.ClampedPoints++ == 0)
+                FCalibrationLimits.FirstClamped = i;
+            FCalibrationLimits.LastClamped = i;
+        }
         const std::uint16_t measured = static_cast<std::uint16_t>(GetResultPhaseCode(i) * 4u);
         const std::uint16_t d = static_cast<std::uint16_t>(ref - measured);
         std::uint8_t* const point = &FLevelPhaseTable[4 * i];
@@ -248,6 +255,7 @@ bool TKelvoAPFVar::RestoreCalibration(const TKelvoAPFCalibration& calibration)
         return false;
     FTau = calibration.Tau;
     FTauValid = calibration.TauValid;
+    FCalibrationLimits = TCalibrationLimits{};
     BuildTables(false);
     for (int i = 0; i < kPointCount; ++i) {
         PutWord16(&FLevelPhaseTable[4 * i], calibration.LevelCodes[static_cast<std::size_t>(i)]);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/Kelvo.h"
+#include "model/CalibrationLimits.h"
 #include "model/KelvoAPFCalibration.h"
 
 namespace Vo {
@@ -48,6 +49,8 @@ public:
     // Corrects every point's level and phase so that the set-up reads calDb at the start phase;
     // raises keCalibrated.
     void Calibrate(double calDb);
+    // What the last Calibrate could not reach (none for a calibration restored from a file).
+    const TCalibrationLimits& GetCalibrationLimits() const { return FCalibrationLimits; }
 
     // A calibration to keep: the one in use, none when the engine is not calibrated or its tables
     // have been built again since (which overwrites the corrected words).
@@ -115,6 +118,7 @@ private:
     bool FTableCalibrated = false; // the level and phase words are still the calibrated ones
     double FCalibrLevel = 0.0;
     std::uint16_t FCalibrStandCode = 0; // the time per point the calibration was made with
+    TCalibrationLimits FCalibrationLimits;
     double FFreqBeg = 1000000.0;
     double FFreqEnd = 150000000.0;
     double FOutLevel = -10.0;

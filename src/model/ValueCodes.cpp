@@ -32,9 +32,21 @@ std::uint32_t CodeFromDouble(double value)
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Int64FromDouble(value)));
 }
 
+namespace {
+
+std::int64_t UnclampedLevelCode(double percent) { return Int64FromDouble(RoundHalfUp(percent * 163.84 - 1.0, 0)); }
+
+} // namespace
+
+bool IsLevelCodeClamped(double percent)
+{
+    const std::int64_t code = UnclampedLevelCode(percent);
+    return code < 0 || code > static_cast<std::int64_t>(kMaxLevelCode);
+}
+
 std::uint32_t LevelToCode(double percent)
 {
-    const std::int64_t code = Int64FromDouble(RoundHalfUp(percent * 163.84 - 1.0, 0));
+    const std::int64_t code = UnclampedLevelCode(percent);
     if (code < 0)
         return 0;
     if (code > static_cast<std::int64_t>(kMaxLevelCode))

@@ -10,6 +10,7 @@ constexpr std::uint32_t kMaxLevelCode = 16383;       // full scale, 0 dB
 constexpr std::uint32_t kPhaseCodesPerTurn = 16384;  // synthesiser phase
 constexpr std::uint32_t kMeterPhaseCodesPerTurn = 4096;
 constexpr std::uint32_t kMaxMeterLevelCode = 1023;   // 0 dB at the meter
+constexpr double kMeterFloorDb = -1023 * 0.078125;    // the least level the meter reads, code 0
 
 // 10^n · floor(x / 10^n + 0.5): halves go up, towards plus infinity.
 double RoundHalfUp(double x, std::int8_t n);
@@ -24,6 +25,8 @@ std::int64_t Int64FromDouble(double value);
 // Amplitude code of a level in percent of full scale, clamped to 0..16383: a level below
 // about -90.3 dB would otherwise wrap to full scale on the wire.
 std::uint32_t LevelToCode(double percent);
+// Whether LevelToCode has to clamp: the output cannot give that level.
+bool IsLevelCodeClamped(double percent);
 std::uint32_t PhaseToCode(double degrees);
 double PhaseFromCode(std::uint32_t code);
 double PercentToDb(double percent);

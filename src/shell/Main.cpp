@@ -136,6 +136,10 @@ void TfrmMain::BuildStatusBars()
         statBarAPFVar->addWidget(panel, i == 3 ? 1 : 0);
         FStatusPanels[i] = panel;
     }
+    FCalibrationWarning = new QLabel(statBarAPFVar);
+    FCalibrationWarning->setObjectName(QStringLiteral("statBarAPFVarCalibrationWarning"));
+    FCalibrationWarning->hide();
+    statBarAPFVar->addPermanentWidget(FCalibrationWarning);
     statBarAPFVar->setSizeGripEnabled(false);
     statBarAPFVar->hide();
 }

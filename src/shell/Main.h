@@ -191,6 +191,7 @@ private:
     QStatusBar* statBarGen = nullptr;
     QStatusBar* statBarAPFVar = nullptr;
     QLabel* FStatusPanels[4] = {};
+    QLabel* FCalibrationWarning = nullptr; // what the calibration could not reach, when anything
 
     // Docking panels; the graphs fill the site's centre, the others are dock widgets.
     QWidget* FPanelChA = nullptr;

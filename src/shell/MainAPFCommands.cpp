@@ -14,6 +14,7 @@
 #include "graphs/Frameapfgrsettings.h"
 #include "model/KelvoAPFVar.h"
 #include "panels/Frameapfvarmain.h"
+#include "shell/CalibrationWarning.h"
 #include "shell/GraphFileNames.h"
 
 namespace {
@@ -66,6 +67,10 @@ void TfrmMain::RefreshAPFCommands()
                                                       : QStringLiteral("Калибровать отсчеты"));
     barBtn_APFVar_UseTau->setEnabled(FGenerator->APF()->IsTauValid());
     barBtn_APFVar_CreateNew->setEnabled(true);
+    // a calibration is kept even where it could not reach its level, but the operator is told
+    const QString warning = FSweepCalibrated ? CalibrationWarningText(*FGenerator->APF()) : QString();
+    FCalibrationWarning->setText(warning);
+    FCalibrationWarning->setVisible(!warning.isEmpty());
 }
 
 void TfrmMain::DisableAPFCommands(bool all)

@@ -107,6 +107,31 @@ TEST_F(MeasureRunTest, CalibratesOnThroughThenMeasuresTheLowpass)
     EXPECT_EQ(instrument->Opcodes().back(), 0xF0); // reset on the way out
 }
 
+TEST_F(MeasureRunTest, ACalibrationOutOfReachIsKeptAndSaysWhere)
+{
+    struct Case { const char* name; double level; std::string warning; };
+    const Case cases[] = {
+        {"within reach", -6.0, ""},
+        {"full output is not enough for a lossy cable", 0.0,
+         "tarven-measure: warning: the calibration cannot reach 0 dB at 1024 points from 1 MHz to 160 MHz, where "
+         "the output's level is clamped; it is kept, but those points will not read 0 dB\n"},
+        {"below what the meter reads", -80.0,
+         "tarven-measure: warning: the calibration level -80 dB is below the meter's floor of -79.92 dB; it is "
+         "kept, but the sweep cannot read it\n"},
+    };
+    for (const Case& c : cases) {
+        FErr.str("");
+        FOut.str("");
+        TMeasureOptions options = Simulating("through");
+        options.Calibrate = true;
+        options.CalibrationLevel = c.level;
+        EXPECT_EQ(Run(options), exOk) << c.name;
+        EXPECT_EQ(FErr.str(), c.warning) << c.name;
+        EXPECT_NE(FOut.str().find("  calibrated"), std::string::npos) << c.name;
+        EXPECT_TRUE(FRun->Generator()->APF()->IsCalibrated()) << c.name;
+    }
+}
+
 TEST_F(MeasureRunTest, LogFolderGetsTheDaysLog)
 {
     TMeasureOptions options = Simulating("through");

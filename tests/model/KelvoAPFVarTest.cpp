@@ -484,6 +484,34 @@ TEST_F(KelvoAPFVarFixture, CalibrationCorrectsEachPoint)
     EXPECT_EQ(LevelToCode(DbToPercent(0.0)), 16383u);
 }
 
+TEST_F(KelvoAPFVarFixture, ACalibrationThatCannotBeReachedSaysWhereAndIsKept)
+{
+    apf.BuildTables(false); // level -10 dB
+    // points 200..299 read the meter's floor: reaching -16 dB there would take +63.9 dB
+    MeasureWith(ResultBlock([](int i) { return std::uint16_t(i >= 200 && i < 300 ? 0 : 895); },
+                            [](int) { return std::uint16_t(3072); }));
+    apf.Calibrate(-6.0);
+    EXPECT_TRUE(apf.IsCalibrated());
+    TCalibrationLimits limits = apf.GetCalibrationLimits();
+    EXPECT_EQ(limits.ClampedPoints, 100);
+    EXPECT_EQ(limits.FirstClamped, 200);
+    EXPECT_EQ(limits.LastClamped, 299);
+    EXPECT_FALSE(limits.BelowMeterFloor);
+    EXPECT_FALSE(limits.Reached());
+
+    apf.Calibrate(-79.9);
+    EXPECT_FALSE(apf.GetCalibrationLimits().BelowMeterFloor) << "-79.9 dB is within the meter's reach";
+    apf.Calibrate(-80.0);
+    limits = apf.GetCalibrationLimits();
+    EXPECT_TRUE(limits.BelowMeterFloor);
+    EXPECT_TRUE(apf.IsCalibrated());
+
+    MeasureWith(UniformResult(895, 3072));
+    apf.Calibrate(-6.0);
+    EXPECT_TRUE(apf.GetCalibrationLimits().Reached());
+    EXPECT_EQ(apf.GetCalibrationLimits().FirstClamped, -1);
+}
+
 TEST_F(KelvoAPFVarFixture, CalibrationNeedsAConnectionALevelAtMost0dBTablesAndASweep)
 {
     const auto refused = [&](const char* why) {

@@ -124,6 +124,33 @@ TEST_F(MeasurementCommandsTest, CalibrationMeasuresTheDelayFirstThenCalibratesAn
     EXPECT_TRUE(Active(1));
 }
 
+TEST_F(MeasurementCommandsTest, ACalibrationOutOfReachIsKeptAndTheStatusBarSaysWhere)
+{
+    QLabel* const warning = FWindow->findChild<QLabel*>(QStringLiteral("statBarAPFVarCalibrationWarning"));
+    ASSERT_NE(warning, nullptr);
+    const auto calibrateTo = [this](const char* level) {
+        frmAPFVarMainFrame->Grid()->SetValue(QStringLiteral("vge_Calibrate_Level"), TGridValue(level));
+        Action("barBtn_APFVar_Calibrate")->trigger();
+    };
+    Action("barBtn_APFVar_Measure")->trigger();
+
+    // the cable loses 0.2 dB, and the output has nothing above full scale
+    calibrateTo("0");
+    EXPECT_TRUE(Active(1)) << "the calibration is kept";
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_EQ(warning->text(), QStringLiteral("Калибровка: уровень 0 дБ недостижим в 1024 из 1024 точек, 1 МГц – 160 МГц"));
+
+    calibrateTo("-80");
+    EXPECT_TRUE(Active(1));
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("уровень -80 дБ ниже порога измерителя"))) << warning->text().toStdString();
+
+    calibrateTo("-6");
+    EXPECT_TRUE(warning->isHidden());
+    calibrateTo("0");
+    FWindow->APFParamsChanged();
+    EXPECT_TRUE(warning->isHidden()) << "the warning goes with the calibration";
+}
+
 TEST_F(MeasurementCommandsTest, ATypedParameterMarksTheSweepUnpreparedAndUncalibrated)
 {
     Action("barBtn_APFVar_Measure")->trigger();
