@@ -36,6 +36,7 @@ const TNumberArgument kTimeArgument{"--time", "s", "s", TKelvoAPFVar::kMinStandC
                                     TKelvoAPFVar::kMaxStandCode * TKelvoAPFVar::kStandTimeUnit};
 const TNumberArgument kCalibrationArgument{"--calibrate", "dB", "dB", -80.0, 0.0};
 const TNumberArgument kSweepsArgument{"--sweeps", "", "", 1.0, 100000.0, true};
+const TNumberArgument kDropArgument{"--drop", "dB", "dB", 0.1, 80.0};
 
 } // namespace
 
@@ -211,6 +212,11 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
                 error = "--log needs a folder";
                 ok = false;
             }
+        } else if (name == "--json") {
+            ok = flag();
+            options.Json = options.Json || ok;
+        } else if (name == "--drop") {
+            ok = number(kDropArgument, options.DropDb);
         } else if (name == "--quiet") {
             ok = flag();
             options.Quiet = options.Quiet || ok;
@@ -298,10 +304,23 @@ std::string MeasureUsage()
            "                    level_dB, phase_deg, group_delay_ns) or .s2p (Touchstone, S21 with\n"
            "                    the network-analyzer phase sign); may be given more than once\n"
            "  --log DIR         the day's log of every exchange with the instrument, in DIR\n"
-           "  --quiet           print only the summary and errors\n"
+           "  --quiet           print only the summary, warnings and errors\n"
+           "  --json            print the summary as one JSON object, alone on standard output (what\n"
+           "                    is said on the way goes to standard error): start_hz, end_hz,\n"
+           "                    drop_db, passband_db, f_low_hz, f_high_hz, bandwidth_hz, center_hz,\n"
+           "                    q, peak_hz, peak_db, min_hz, min_db, depth_db, group_delay_ns (median\n"
+           "                    over the passband), setup_delay_ns, calibrated; null where absent\n"
+           "  --drop DB         the summary's band edges lie DB below the passband, 0.1 to 80\n"
+           "                    (default 3)\n"
            "  --help            this text\n"
            "\n"
-           "Exit status: 0 done, 1 the run failed, 2 bad arguments, 3 no device found.\n";
+           "Files are written whole under a temporary name and renamed into place; a symbolic link\n"
+           "is followed, a device or FIFO (/dev/stdout) written directly. Every output is checked\n"
+           "before the instrument is opened. SIGINT or SIGTERM stops at the next wait: the\n"
+           "instrument is reset and let go, and the outputs hold the last complete sweep.\n"
+           "\n"
+           "Exit status: 0 done, 1 the run failed, 2 bad arguments or an output that cannot be\n"
+           "written, 3 no device found, 130 stopped by SIGINT or SIGTERM.\n";
 }
 
 } // namespace Vo::Cli

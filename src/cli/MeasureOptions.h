@@ -26,6 +26,8 @@ struct TMeasureOptions {
     std::string SaveCalibrationFile; // the calibration of this run, kept
     std::string LoadCalibrationFile; // a kept calibration instead of calibrating
     bool Quiet = false;
+    bool Json = false;               // the summary as one JSON object, alone on standard output
+    double DropDb = 3.0;             // the summary's -N dB points
 };
 
 enum class TParseOutcome { Run, Help, Error };

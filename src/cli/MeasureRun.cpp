@@ -52,10 +52,24 @@ int TMeasureRun::OnGeneratorEvent(TKelvo*, int code)
     return 0;
 }
 
+std::ostream& TMeasureRun::Progress() const
+{
+    // with --json standard output holds the JSON object and nothing else
+    return FOptions.Json ? FErr : FOut;
+}
+
 void TMeasureRun::Say(const std::string& line)
 {
     if (!FOptions.Quiet)
-        FOut << line << std::endl;
+        Progress() << line << std::endl;
+}
+
+void TMeasureRun::PrintSummary()
+{
+    if (FOptions.Json)
+        FOut << SummaryJson(FSummary) << std::flush;
+    else
+        FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
 }
 
 int TMeasureRun::Fail(int code, const std::string& message)
@@ -132,11 +146,11 @@ int TMeasureRun::Run()
         FStopAllowed = false;
         return Stopped(stop.Signal);
     }
-    FSummary = SummarizeResponse(*FGen->APF());
+    FSummary = SummarizeResponse(*FGen->APF(), FOptions.DropDb);
     if (!Finish())
         return exFailed;
 
-    FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
+    PrintSummary();
     if (simulated && !simulated->ProtocolErrors().empty())
         FErr << "tarven-measure: the simulated instrument saw faults in the stream:\n"
              << simulated->ProtocolErrorText() << std::flush;
@@ -203,10 +217,10 @@ int TMeasureRun::Measure()
         Say("Inserted: " + simulated->Dut().Describe());
     }
     if (FOptions.Pause) {
-        FOut << "Insert the device under test and press Enter to measure..." << std::flush;
+        Progress() << "Insert the device under test and press Enter to measure..." << std::flush;
         std::string line;
         std::getline(FIn, line);
-        FOut << std::endl;
+        Progress() << std::endl;
         StopIfAsked();
     }
     if (!SweepAll())
@@ -232,24 +246,30 @@ int TMeasureRun::Stopped(int signal)
                                                                        std::to_string(FOptions.Sweeps);
     // the instrument is reset and the log closed before anything else can go wrong
     Close();
-    const bool report = !FOptions.ReportFile.empty();
-    const bool pictures = !FFinishingSteps.empty();
-    const std::string outputs = report && pictures ? "the report and the pictures" : report ? "the report" : "the pictures";
-    const std::string line = "tarven-measure: stopped by " + name + " " + where;
-    if (!report && !pictures) {
+    std::vector<std::string> outputs;
+    if (!FOptions.ReportFile.empty())
+        outputs.push_back("the report");
+    if (!FOptions.PlotFile.empty())
+        outputs.push_back("the pictures");
+    if (!FOptions.ExportFiles.empty())
+        outputs.push_back("the exported curve");
+    std::string line = "tarven-measure: stopped by " + name + " " + where;
+    if (outputs.empty() && FFinishingSteps.empty()) {
         FErr << line << std::endl;
         return exStopped;
     }
     if (FSweepsDone == 0) {
-        FErr << line << "; no sweep was complete, so " << outputs << (report && pictures ? " were" : " was")
-             << " not written" << std::endl;
+        FErr << line << "; no sweep was complete, so nothing was written" << std::endl;
         return exStopped;
     }
-    FErr << line << "; " << outputs << (report && pictures ? " hold" : " holds") << " sweep " << FSweepsDone
+    line += "; writing ";
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        line += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
+    FErr << line << (outputs.empty() ? "what was asked for" : "") << " of sweep " << FSweepsDone
          << ", the last complete one" << std::endl;
-    FSummary = SummarizeResponse(*FGen->APF());
+    FSummary = SummarizeResponse(*FGen->APF(), FOptions.DropDb);
     if (Finish())
-        FOut << "Summary\n" << FormatSummary(FSummary) << std::flush;
+        PrintSummary();
     return exStopped;
 }
 
@@ -325,9 +345,13 @@ bool TMeasureRun::SweepAll()
         if (!FSession.Link().IsConnected())
             return false;
         FSweepsDone = sweep;
-        const TResponseSummary summary = SummarizeResponse(engine);
-        Say("Sweep " + std::to_string(sweep) + "/" + std::to_string(FOptions.Sweeps) + ": level " +
-            Plain(summary.MinLevel, "%.2f") + " to " + Plain(summary.MaxLevel, "%.2f") + " dB");
+        if (!FOptions.Quiet) {
+            const TResponseSummary summary = SummarizeResponse(engine, FOptions.DropDb);
+            if (summary.Findings)
+                Say("Sweep " + std::to_string(sweep) + "/" + std::to_string(FOptions.Sweeps) + ": level " +
+                    Plain(summary.Findings->Minimum.Db, "%.2f") + " to " + Plain(summary.Findings->Peak.Db, "%.2f") +
+                    " dB");
+        }
     }
     return true;
 }

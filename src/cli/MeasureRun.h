@@ -87,7 +87,9 @@ private:
     void WarnOfCalibrationLimits(const TKelvoAPFVar& engine);
     bool SweepAll();
     bool Finish();
+    std::ostream& Progress() const;
     void Say(const std::string& line);
+    void PrintSummary();
     int Fail(int code, const std::string& message);
     void Close();
 

@@ -1,9 +1,12 @@
 #include "cli/ResponseSummary.h"
 
-#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
-#include "common/UnitText.h"
+#include "analysis/ResponseCurve.h"
+#include "common/CLocaleScope.h"
 #include "common/Cmnroutines.h"
+#include "common/UnitText.h"
 #include "model/KelvoAPFVar.h"
 
 namespace Vo::Cli {
@@ -14,44 +17,50 @@ std::string Hz(double value) { return SiText(value, "Hz", "%.6g %s"); }
 
 std::string Db(double value) { return FormatPlainText(value, "%.2f") + " dB"; }
 
-} // namespace
-
-TResponseSummary SummarizeResponse(const std::vector<double>& frequencies, const std::vector<double>& levels)
+std::string Line(const char* label, const std::string& text)
 {
-    TResponseSummary summary;
-    const std::size_t n = std::min(frequencies.size(), levels.size());
-    if (n == 0)
-        return summary;
-    summary.FreqBeg = frequencies.front();
-    summary.FreqEnd = frequencies[n - 1];
-    const auto end = levels.begin() + static_cast<std::ptrdiff_t>(n);
-    const std::size_t top = std::max_element(levels.begin(), end) - levels.begin();
-    const std::size_t bottom = std::min_element(levels.begin(), end) - levels.begin();
-    summary.MaxLevel = levels[top];
-    summary.MaxLevelFreq = frequencies[top];
-    summary.MinLevel = levels[bottom];
-    summary.MinLevelFreq = frequencies[bottom];
-
-    const double threshold = summary.MaxLevel - 3.0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const bool above = levels[i] >= threshold;
-        if (above == (levels[i + 1] >= threshold))
-            continue;
-        const double t = (levels[i] - threshold) / (levels[i] - levels[i + 1]);
-        summary.Minus3dB.push_back(frequencies[i] + t * (frequencies[i + 1] - frequencies[i]));
-    }
-    return summary;
+    std::string line = std::string("  ") + label;
+    line.resize(17, ' ');
+    return line + text + "\n";
 }
 
-TResponseSummary SummarizeResponse(const TKelvoAPFVar& engine)
-{
-    const auto grid = engine.GetFrequencyGrid();
-    std::vector<double> levels(grid.size());
-    for (int i = 0; i < TKelvoAPFVar::kPointCount; ++i) {
-        double phase = 0.0;
-        engine.GetResultPoint(i, levels[static_cast<std::size_t>(i)], phase);
+// Builds {"key": value, ...} with numbers in the C locale.
+class TJsonObject {
+public:
+    void Number(const char* key, std::optional<double> value)
+    {
+        if (!value || !std::isfinite(*value)) {
+            Raw(key, "null");
+            return;
+        }
+        const TCLocaleScope cLocale;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", *value + 0.0);
+        Raw(key, text);
     }
-    TResponseSummary summary = SummarizeResponse(std::vector<double>(grid.begin(), grid.end()), levels);
+    void Bool(const char* key, bool value) { Raw(key, value ? "true" : "false"); }
+    std::string Text() const { return "{" + FText + "}"; }
+
+private:
+    void Raw(const char* key, const std::string& value)
+    {
+        FText += (FText.empty() ? "\"" : ", \"") + std::string(key) + "\": " + value;
+    }
+
+    std::string FText;
+};
+
+} // namespace
+
+TResponseSummary SummarizeResponse(const TKelvoAPFVar& engine, double dropDb)
+{
+    TResponseSummary summary;
+    const auto grid = engine.GetFrequencyGrid();
+    summary.StartHz = grid.front();
+    summary.EndHz = grid.back();
+    summary.DropDb = dropDb;
+    summary.Findings = Analysis::AnalyzeResponse(Analysis::CurveFromEngine(engine), dropDb);
+    summary.Calibrated = engine.IsCalibrated();
     summary.TauValid = engine.IsTauValid();
     summary.TauNs = engine.GetTauNs();
     return summary;
@@ -59,17 +68,56 @@ TResponseSummary SummarizeResponse(const TKelvoAPFVar& engine)
 
 std::string FormatSummary(const TResponseSummary& summary)
 {
-    std::string text;
-    text += "  range        " + Hz(summary.FreqBeg) + " to " + Hz(summary.FreqEnd) + "\n";
-    text += "  level max    " + Db(summary.MaxLevel) + " at " + Hz(summary.MaxLevelFreq) + "\n";
-    text += "  level min    " + Db(summary.MinLevel) + " at " + Hz(summary.MinLevelFreq) + "\n";
-    text += "  -3 dB at     ";
-    if (summary.Minus3dB.empty())
-        text += "none in the range";
-    for (std::size_t i = 0; i < summary.Minus3dB.size(); ++i)
-        text += (i ? ", " : "") + Hz(summary.Minus3dB[i]);
-    text += "\n  group delay  " + (summary.TauValid ? FormatPlainText(summary.TauNs, "%.3f") + " ns" : "not measured");
-    return text + "\n";
+    std::string text = Line("range", Hz(summary.StartHz) + " to " + Hz(summary.EndHz));
+    if (summary.Findings) {
+        const Analysis::TResponseAnalysis& a = *summary.Findings;
+        const std::string drop = "-" + FormatPlainText(summary.DropDb, "%g") + " dB";
+        text += Line("passband", Db(a.PassbandDb));
+        text += Line((drop + " below").c_str(), a.LowerEdgeHz ? Hz(*a.LowerEdgeHz) : "none in the range");
+        text += Line((drop + " above").c_str(), a.UpperEdgeHz ? Hz(*a.UpperEdgeHz) : "none in the range");
+        if (a.BandwidthHz && a.CenterHz && a.Q)
+            text += Line("bandwidth", Hz(*a.BandwidthHz) + ", centre " + Hz(*a.CenterHz) + ", Q " +
+                                          FormatPlainText(*a.Q, "%.3g"));
+        text += Line("peak", Db(a.Peak.Db) + " at " + Hz(a.Peak.Hz));
+        text += Line("minimum", Db(a.Minimum.Db) + " at " + Hz(a.Minimum.Hz) + ", " + Db(a.DepthDb) +
+                                    " below the passband");
+        text += Line("group delay", a.GroupDelayNs ? FormatPlainText(*a.GroupDelayNs, "%.3f") +
+                                                         " ns, median over the passband"
+                                                   : "not measurable");
+    }
+    text += Line("set-up delay", summary.TauValid ? FormatPlainText(summary.TauNs, "%.3f") + " ns" : "not measured");
+    text += Line("calibrated", summary.Calibrated ? "yes" : "no");
+    return text;
+}
+
+std::string SummaryJson(const TResponseSummary& summary)
+{
+    const std::optional<Analysis::TResponseAnalysis>& a = summary.Findings;
+    const auto pick = [&](auto member) -> std::optional<double> {
+        if (!a)
+            return std::nullopt;
+        return member(*a);
+    };
+    using TA = Analysis::TResponseAnalysis;
+    TJsonObject json;
+    json.Number("start_hz", summary.StartHz);
+    json.Number("end_hz", summary.EndHz);
+    json.Number("drop_db", summary.DropDb);
+    json.Number("passband_db", pick([](const TA& r) { return std::optional<double>(r.PassbandDb); }));
+    json.Number("f_low_hz", pick([](const TA& r) { return r.LowerEdgeHz; }));
+    json.Number("f_high_hz", pick([](const TA& r) { return r.UpperEdgeHz; }));
+    json.Number("bandwidth_hz", pick([](const TA& r) { return r.BandwidthHz; }));
+    json.Number("center_hz", pick([](const TA& r) { return r.CenterHz; }));
+    json.Number("q", pick([](const TA& r) { return r.Q; }));
+    json.Number("peak_hz", pick([](const TA& r) { return std::optional<double>(r.Peak.Hz); }));
+    json.Number("peak_db", pick([](const TA& r) { return std::optional<double>(r.Peak.Db); }));
+    json.Number("min_hz", pick([](const TA& r) { return std::optional<double>(r.Minimum.Hz); }));
+    json.Number("min_db", pick([](const TA& r) { return std::optional<double>(r.Minimum.Db); }));
+    json.Number("depth_db", pick([](const TA& r) { return std::optional<double>(r.DepthDb); }));
+    json.Number("group_delay_ns", pick([](const TA& r) { return r.GroupDelayNs; }));
+    json.Number("setup_delay_ns", summary.TauValid ? std::optional<double>(summary.TauNs) : std::nullopt);
+    json.Bool("calibrated", summary.Calibrated);
+    return json.Text() + "\n";
 }
 
 } // namespace Vo::Cli

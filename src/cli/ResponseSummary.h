@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "analysis/ResponseAnalysis.h"
 
 namespace Vo {
 class TKelvoAPFVar;
@@ -9,26 +11,29 @@ class TKelvoAPFVar;
 
 namespace Vo::Cli {
 
-// What a sweep comes to, as the command line prints it.
+// What a sweep comes to, as tarven-measure prints it: the analysis of its curve (passband, one
+// -N dB point per edge, bandwidth, centre, Q, peak, minimum, group delay), with the sweep's range,
+// whether it was calibrated, and the delay of the set-up the engine measured before it.
 struct TResponseSummary {
-    double FreqBeg = 0.0;
-    double FreqEnd = 0.0;
-    double MaxLevel = 0.0;
-    double MaxLevelFreq = 0.0;
-    double MinLevel = 0.0;
-    double MinLevelFreq = 0.0;
-    // Where the level crosses 3 dB below its maximum, interpolated between points, ascending.
-    std::vector<double> Minus3dB;
+    double StartHz = 0.0;
+    double EndHz = 0.0;
+    double DropDb = Analysis::kDefaultDropDb;
+    std::optional<Analysis::TResponseAnalysis> Findings; // none for a curve that cannot be read
+    bool Calibrated = false;
     bool TauValid = false;
     double TauNs = 0.0;
 };
 
-// From a frequency grid and the levels measured on it (same length, at least one point).
-TResponseSummary SummarizeResponse(const std::vector<double>& frequencies, const std::vector<double>& levels);
-// From the engine's last sweep, with its group delay.
-TResponseSummary SummarizeResponse(const TKelvoAPFVar& engine);
+// The engine's last sweep, its -N dB points for N = dropDb.
+TResponseSummary SummarizeResponse(const TKelvoAPFVar& engine, double dropDb = Analysis::kDefaultDropDb);
 
 // Indented lines for the terminal.
 std::string FormatSummary(const TResponseSummary& summary);
+
+// One JSON object on one line, for scripts: start_hz, end_hz, drop_db, passband_db, f_low_hz,
+// f_high_hz, bandwidth_hz, center_hz, q, peak_hz, peak_db, min_hz, min_db, depth_db,
+// group_delay_ns (the median over the passband), setup_delay_ns and calibrated. A value that is
+// absent or cannot be formed is null. Numbers use "." whatever the locale.
+std::string SummaryJson(const TResponseSummary& summary);
 
 } // namespace Vo::Cli

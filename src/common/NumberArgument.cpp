@@ -94,7 +94,12 @@ std::string ArgumentValueText(const TNumberArgument& argument, double value)
         std::snprintf(text, sizeof text, "%.15g", value);
         return text;
     }
-    return argument.Unit.empty() ? FormatEngText(value, "%g %s", "%g") : SiText(value, argument.Unit);
+    if (argument.Unit.empty())
+        return FormatEngText(value, "%g %s", "%g");
+    // decibels and degrees take no prefix: "0.1 dB", not "100 mdB"
+    if (argument.Unit != "Hz" && argument.Unit != "s")
+        return FormatPlainText(value, "%g") + " " + argument.Unit;
+    return SiText(value, argument.Unit);
 }
 
 std::string OutOfRangeMessage(const TNumberArgument& argument, double value, const std::string& text)

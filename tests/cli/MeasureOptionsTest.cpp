@@ -33,7 +33,7 @@ TEST(MeasureOptions, EveryOptionInEngineeringNotation)
     std::string error;
     ASSERT_EQ(Parse({"--simulate", "through:delay=10n,lowpass:fc=30Meg,order=3", "--pause", "--start", "2 Meg",
                      "--end=100MegHz", "--level", "-20dB", "--phase", "90,5", "--time", "10ms", "--calibrate=-3",
-                     "--use-tau", "--sweeps", "3", "--report", "r.txt", "--log", "logs", "--quiet"},
+                     "--use-tau", "--sweeps", "3", "--report", "r.txt", "--log", "logs", "--quiet", "--json", "--drop", "6"},
                     options, error),
               TParseOutcome::Run)
         << error;
@@ -52,6 +52,8 @@ TEST(MeasureOptions, EveryOptionInEngineeringNotation)
     EXPECT_EQ(options.ReportFile, "r.txt");
     EXPECT_EQ(options.LogDir, "logs");
     EXPECT_TRUE(options.Quiet);
+    EXPECT_TRUE(options.Json);
+    EXPECT_EQ(options.DropDb, 6.0);
 }
 
 TEST(MeasureOptions, BareSimulateIsTheThroughCableAndBareCalibrateIsMinus6dB)
@@ -104,6 +106,9 @@ TEST(MeasureOptions, BadArgumentsSayWhatIsWrong)
         {{"--sweeps", "0"}, "--sweeps must be a whole number from 1 to 100000, not 0"},
         {{"--sweeps", "1.5"}, "--sweeps must be a whole number"},
         {{"--quiet=yes"}, "--quiet takes no value"},
+        {{"--json=yes"}, "--json takes no value"},
+        {{"--drop", "0"}, "--drop must be from 0.1 dB to 80 dB, not 0 dB"},
+        {{"--drop", "three"}, "--drop: 'three' is not a number"},
         {{"--report="}, "--report needs a file name"},
         {{"--simulate", "highpass"}, "--simulate: unknown model 'highpass'; the models are: through, lowpass"},
         {{"--simulate", "lowpass:fc=-3"}, "--simulate: model lowpass: fc must be"},

@@ -87,16 +87,19 @@ TEST_F(MeasureRunTest, CalibratesOnThroughThenMeasuresTheLowpass)
     EXPECT_EQ(lines[0].substr(0, 7), "1e+06\t-");
 
     const TResponseSummary& summary = FRun->Summary();
-    ASSERT_EQ(summary.Minus3dB.size(), 1u);
-    EXPECT_NEAR(summary.Minus3dB[0], 30e6, 0.02 * 30e6);
-    EXPECT_NEAR(summary.MaxLevel, -6.0, 0.3);
+    ASSERT_TRUE(summary.Findings);
+    EXPECT_FALSE(summary.Findings->LowerEdgeHz);
+    ASSERT_TRUE(summary.Findings->UpperEdgeHz);
+    EXPECT_NEAR(*summary.Findings->UpperEdgeHz, 30e6, 0.01 * 30e6);
+    EXPECT_NEAR(summary.Findings->PassbandDb, -6.0, 0.1);
+    EXPECT_TRUE(summary.Calibrated);
     ASSERT_TRUE(summary.TauValid);
     EXPECT_NEAR(summary.TauNs, 5.0, 0.15); // the through cable's own
 
     const std::string out = FOut.str();
     for (const char* says : {"Device: Kelvo simulator", "Calibrating to -6 dB", "  group delay ",
                              "Inserted: lowpass: fc=30 MHz", "Sweep 1/2: level", "Sweep 2/2: level",
-                             "Summary\n  range        1 MHz to 160 MHz", "-3 dB at     "})
+                             "Summary\n  range          1 MHz to 160 MHz", "  -3 dB above    "})
         EXPECT_NE(out.find(says), std::string::npos) << says << " missing from:\n" << out;
 
     const auto* instrument = FRun->SimulatedInstrument();
@@ -169,7 +172,8 @@ TEST_F(MeasureRunTest, PauseWaitsForEnterBetweenCalibrationAndMeasurement)
     ASSERT_NE(prompt, std::string::npos) << out;
     EXPECT_LT(calibrated, prompt);
     EXPECT_LT(prompt, sweep);
-    EXPECT_EQ(FRun->Summary().Minus3dB.size(), 2u); // both sides of the notch
+    ASSERT_TRUE(FRun->Summary().Findings);
+    EXPECT_GT(FRun->Summary().Findings->DepthDb, 20.0) << "the notch was measured";
 }
 
 TEST_F(MeasureRunTest, UseTauTakesTheDelayOutWithoutCalibrating)
@@ -287,6 +291,7 @@ TEST_F(MeasureRunTest, AStopResetsTheDeviceClosesTheLogAndWritesTheLastCompleteS
     options.Calibrate = true;
     options.Sweeps = 100;
     options.ReportFile = (FDir / "out.txt").string();
+    options.PlotFile = (FDir / "p.png").string(); // drawn by the step below
     options.LogDir = (FDir / "logs").string();
     std::filesystem::create_directory(FDir / "logs");
     unsigned sweepsAtStep = 0;
@@ -303,8 +308,8 @@ TEST_F(MeasureRunTest, AStopResetsTheDeviceClosesTheLogAndWritesTheLastCompleteS
         return SIGTERM;
     };
     ASSERT_EQ(Run(options), exStopped) << FErr.str();
-    EXPECT_EQ(FErr.str(), "tarven-measure: stopped by SIGTERM in sweep 3 of 100; the report and the pictures hold "
-                          "sweep 2, the last complete one\n");
+    EXPECT_EQ(FErr.str(), "tarven-measure: stopped by SIGTERM in sweep 3 of 100; writing the report and the "
+                          "pictures of sweep 2, the last complete one\n");
     EXPECT_TRUE(ScratchFolder::ReadAll(FDir / "out.txt") == reportOfTwo);
     EXPECT_EQ(sweepsAtStep, 5u) << "the pictures were drawn too, after the stop";
     EXPECT_NE(FOut.str().find("Summary\n"), std::string::npos);
@@ -329,7 +334,7 @@ TEST_F(MeasureRunTest, AStopBeforeAnySweepIsCompleteWritesNothingAndSaysSo)
     FStop = [] { return SIGINT; };
     ASSERT_EQ(Run(options), exStopped);
     EXPECT_EQ(FErr.str(), "tarven-measure: stopped by SIGINT before the measuring sweeps; no sweep was complete, "
-                          "so the report was not written\n");
+                          "so nothing was written\n");
     EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
     EXPECT_EQ(FRun->SimulatedInstrument()->Opcodes().back(), 0xF0);
 }

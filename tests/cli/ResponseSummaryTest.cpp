@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "cli/ResponseSummary.h"
 
@@ -9,71 +9,71 @@ using namespace Vo::Cli;
 
 namespace {
 
-std::vector<double> Grid(double beg, double end, int n)
-{
-    std::vector<double> grid;
-    for (int i = 0; i < n; ++i)
-        grid.push_back(beg + (end - beg) * i / (n - 1));
-    return grid;
-}
-
-TEST(ResponseSummary, FindsExtremesAndEveryMinus3dBCrossing)
-{
-    const auto grid = Grid(0.0, 100.0, 101);
-    struct Case {
-        const char* name;
-        std::function<double(double)> level;
-        std::vector<double> crossings;
-    };
-    const Case cases[] = {
-        {"flat", [](double) { return -6.0; }, {}},
-        {"falling line", [](double f) { return -0.1 * f; }, {30.0}},
-        {"peak", [](double f) { return -0.2 * std::fabs(f - 50.0); }, {35.0, 65.0}},
-        {"dip", [](double f) { return std::fabs(f - 50.0) < 10.0 ? -20.0 : 0.0; }, {40.15, 59.85}},
-    };
-    for (const Case& c : cases) {
-        std::vector<double> levels;
-        for (double f : grid)
-            levels.push_back(c.level(f));
-        const TResponseSummary summary = SummarizeResponse(grid, levels);
-        ASSERT_EQ(summary.Minus3dB.size(), c.crossings.size()) << c.name;
-        for (std::size_t i = 0; i < c.crossings.size(); ++i)
-            EXPECT_NEAR(summary.Minus3dB[i], c.crossings[i], 1e-9) << c.name;
-    }
-
-    std::vector<double> levels;
-    for (double f : grid)
-        levels.push_back(-0.2 * std::fabs(f - 50.0));
-    const TResponseSummary peak = SummarizeResponse(grid, levels);
-    EXPECT_EQ(peak.MaxLevel, 0.0);
-    EXPECT_EQ(peak.MaxLevelFreq, 50.0);
-    EXPECT_EQ(peak.MinLevel, -10.0);
-    EXPECT_EQ(peak.MinLevelFreq, 0.0);
-    EXPECT_EQ(peak.FreqEnd, 100.0);
-}
-
-TEST(ResponseSummary, PrintsRangeLevelsCrossingsAndDelay)
+// A lowpass measured from 1 MHz to 160 MHz and calibrated.
+TResponseSummary Lowpass()
 {
     TResponseSummary summary;
-    summary.FreqBeg = 1e6;
-    summary.FreqEnd = 160e6;
-    summary.MaxLevel = -6.0;
-    summary.MaxLevelFreq = 1e6;
-    summary.MinLevel = -40.5;
-    summary.MinLevelFreq = 160e6;
-    summary.Minus3dB = {30.1e6};
+    summary.StartHz = 1e6;
+    summary.EndHz = 160e6;
+    Vo::Analysis::TResponseAnalysis a;
+    a.PassbandDb = -6.004;
+    a.UpperEdgeHz = 30.1e6;
+    a.Peak = {3, 1.4e6, -5.92};
+    a.Minimum = {1023, 160e6, -40.5};
+    a.DepthDb = 34.496;
+    a.GroupDelayNs = 10.0004;
+    summary.Findings = a;
+    summary.Calibrated = true;
     summary.TauValid = true;
-    summary.TauNs = 10.0004;
-    EXPECT_EQ(FormatSummary(summary), "  range        1 MHz to 160 MHz\n"
-                                      "  level max    -6.00 dB at 1 MHz\n"
-                                      "  level min    -40.50 dB at 160 MHz\n"
-                                      "  -3 dB at     30.1 MHz\n"
-                                      "  group delay  10.000 ns\n");
-    summary.Minus3dB.clear();
-    summary.TauValid = false;
-    const std::string text = FormatSummary(summary);
-    EXPECT_NE(text.find("-3 dB at     none in the range"), std::string::npos);
-    EXPECT_NE(text.find("group delay  not measured"), std::string::npos);
+    summary.TauNs = 5.0;
+    return summary;
+}
+
+TEST(ResponseSummary, PrintsThePassbandOneEdgeEachSideAndWhatCannotBeFormed)
+{
+    EXPECT_EQ(FormatSummary(Lowpass()), "  range          1 MHz to 160 MHz\n"
+                                        "  passband       -6.00 dB\n"
+                                        "  -3 dB below    none in the range\n"
+                                        "  -3 dB above    30.1 MHz\n"
+                                        "  peak           -5.92 dB at 1.4 MHz\n"
+                                        "  minimum        -40.50 dB at 160 MHz, 34.50 dB below the passband\n"
+                                        "  group delay    10.000 ns, median over the passband\n"
+                                        "  set-up delay   5.000 ns\n"
+                                        "  calibrated     yes\n");
+
+    TResponseSummary bandpass = Lowpass();
+    bandpass.DropDb = 6.0;
+    bandpass.Findings->LowerEdgeHz = 9e6;
+    bandpass.Findings->UpperEdgeHz = 11e6;
+    bandpass.Findings->BandwidthHz = 2e6;
+    bandpass.Findings->CenterHz = 9.94987e6;
+    bandpass.Findings->Q = 4.97494;
+    bandpass.TauValid = false;
+    const std::string text = FormatSummary(bandpass);
+    EXPECT_NE(text.find("  -6 dB below    9 MHz\n  -6 dB above    11 MHz\n"
+                        "  bandwidth      2 MHz, centre 9.94987 MHz, Q 4.97\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  set-up delay   not measured\n"), std::string::npos) << text;
+}
+
+TEST(ResponseSummary, JsonIsOneObjectWithEveryKeyAndNullWhereAbsent)
+{
+    const std::string text = SummaryJson(Lowpass());
+    ASSERT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+    ASSERT_TRUE(document.isObject());
+    const QJsonObject json = document.object();
+    struct Number { const char* key; double value; };
+    for (const Number& n : {Number{"start_hz", 1e6}, {"end_hz", 160e6}, {"drop_db", 3.0}, {"passband_db", -6.004},
+                            {"f_high_hz", 30.1e6}, {"peak_hz", 1.4e6}, {"peak_db", -5.92}, {"min_hz", 160e6},
+                            {"min_db", -40.5}, {"depth_db", 34.496}, {"group_delay_ns", 10.0004},
+                            {"setup_delay_ns", 5.0}})
+        EXPECT_DOUBLE_EQ(json.value(n.key).toDouble(), n.value) << n.key;
+    for (const char* absent : {"f_low_hz", "bandwidth_hz", "center_hz", "q"})
+        EXPECT_TRUE(json.contains(absent) && json.value(absent).isNull()) << absent;
+    EXPECT_EQ(json.value("calibrated"), QJsonValue(true));
 }
 
 } // namespace

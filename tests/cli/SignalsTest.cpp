@@ -97,7 +97,7 @@ TEST(Signals, SigintOrSigtermStopsTheRunCleanlyWithExit130)
         EXPECT_EQ(Wait(child), exStopped) << err;
         EXPECT_EQ(err.rfind(std::string("tarven-measure: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
                                 " in sweep ", 0), 0u) << err;
-        EXPECT_NE(err.find("the report holds sweep"), std::string::npos) << err;
+        EXPECT_NE(err.find("; writing the report of sweep "), std::string::npos) << err;
         std::istringstream report(ScratchFolder::ReadAll(dir / "r.txt"));
         int lines = 0;
         for (std::string line; std::getline(report, line);)
