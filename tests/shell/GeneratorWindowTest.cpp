@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "ScratchFolder.h"
@@ -14,6 +15,7 @@
 #include "panels/Framechannel.h"
 #include "panels/Framesimoutputs.h"
 #include "shell/CommandLine.h"
+#include "shell/HelpWindow.h"
 #include "shell/Settings.h"
 #include "widgets/PropertyGrid.h"
 
@@ -201,6 +203,19 @@ TEST_F(GeneratorWindowTest, CouplingTheChannelsIsAppliedAtOnce)
     EXPECT_EQ(FWindow->Generator()->GetCoupling(), Vo::kcExtModulation);
     EXPECT_EQ(FSim->Opcodes().back(), 0xB2);
     EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+}
+
+TEST_F(GeneratorWindowTest, TheHelpHasAPageOnTheGeneratorReachedFromTheContents)
+{
+    MakeWindow();
+    QTextBrowser* browser = FWindow->HelpWindow()->Browser();
+    browser->setSource(THelpWindow::DefaultTopic());
+    EXPECT_TRUE(browser->toHtml().contains(QStringLiteral("generator.html")));
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/generator.html")));
+    const QString page = browser->toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("Разрешить режим генератора")));
+    EXPECT_TRUE(page.contains(QStringLiteral("tarven-gen")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Имитатор: выходы")));
 }
 
 } // namespace
