@@ -158,6 +158,7 @@ void TSimInstrument::EndBlock()
         break;
     case TBlockTarget::ChannelTable:
         ChannelRef(FBlockChannel).Table = FBlock;
+        FLastTableChannel = FBlockChannel;
         break;
     case TBlockTarget::DDSTable: {
         // in keying, eight bytes are a symbol's word, twice, for the segment selected last
@@ -332,14 +333,17 @@ void TSimInstrument::Decode(const TFrame& f)
         channel.ModParam = ParamOfCode(f[4]);
         return;
     }
-    case 0xB0: // coupled start: every open channel modulates from the one table
+    case 0xB0: { // coupled start: every open channel modulates from the one table
+        const std::vector<std::uint8_t> table = ChannelRef(FLastTableChannel).Table;
         for (TSimChannelState& channel : FChannels)
             if (channel.Open) {
                 channel.Mode = cmIntModulation;
                 channel.Divider = Word16(f[1], f[2]);
                 channel.ModParam = ParamOfCode(f[4]);
+                channel.Table = table;
             }
         return;
+    }
     case 0x8F: // external modulation on both channels: A's depth and parameter, then B's
         for (int i = 0; i < 2; ++i) {
             TSimChannelState& channel = FChannels[static_cast<std::size_t>(i)];

@@ -89,6 +89,7 @@ private:
 
     std::array<TSimChannelState, 2> FChannels;
     int FLastChannel = 1; // the channel the last channel frame addressed
+    int FLastTableChannel = 1; // the channel whose modulation table came last
     bool FAPFMode = false;
     std::array<std::uint8_t, 2> FAPFSetup{};
     std::uint16_t FStandCode = 144;

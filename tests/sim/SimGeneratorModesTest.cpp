@@ -169,6 +169,21 @@ TEST_F(SimGeneratorModes, BothChannelsInOneModeShareTheFramesOfThePair)
     EXPECT_TRUE(sim.ProtocolErrors().empty()) << sim.ProtocolErrorText();
 }
 
+TEST_F(SimGeneratorModes, ACoupledStartModulatesBothChannelsFromTheOneTable)
+{
+    gen.SetCoupling(kcIntModulation);
+    for (TKelvoChannel* channel : {static_cast<TKelvoChannel*>(gen.ChannelA()), static_cast<TKelvoChannel*>(gen.ChannelB())}) {
+        SelectModeItem(*channel, miIntModulation);
+        channel->SetOpen(true);
+    }
+    const TSimInstrument& sim = driver.Instrument();
+    for (int number : {1, 2}) {
+        EXPECT_EQ(sim.Channel(number).Mode, cmIntModulation) << number;
+        EXPECT_NEAR(sim.Channel(number).IntModFrequencyHz(), 1000.0, 5.0) << number;
+    }
+    EXPECT_TRUE(sim.ProtocolErrors().empty()) << sim.ProtocolErrorText();
+}
+
 TEST(SimChannelState, AResetForgetsTheModesAndKeepsTheSine)
 {
     TSimInstrument sim;
