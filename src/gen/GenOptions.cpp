@@ -110,7 +110,7 @@ Cli::TParseOutcome ParseGenOptions(const std::vector<std::string>& args, TGenOpt
                 ok = false;
             }
             channelGiven[channel] = true;
-            ok = ok && value(text) && ParseChannelSpec(text, name, channel == 0 ? options.A : options.B, error);
+            ok = ok && value(text) && ParseChannelSetup(text, name, channel == 0 ? options.A : options.B, error);
         } else if (name == "--coupling") {
             ok = value(text) && ParseCoupling(text, options.Coupling, error);
         } else {
@@ -129,7 +129,7 @@ Cli::TParseOutcome ParseGenOptions(const std::vector<std::string>& args, TGenOpt
 
 std::string GenUsage()
 {
-    return "Usage: tarven-gen [--simulate | --device N] [--log DIR] [--a SPEC] [--b SPEC] [--coupling LIST]\n"
+    return "Usage: tarven-gen [--simulate | --device N] [--log DIR] [--a SETUP] [--b SETUP] [--coupling LIST]\n"
            "Sets the two outputs of the Kelvo generator and leaves them running.\n"
            "\n"
            "Device\n"
@@ -137,25 +137,25 @@ std::string GenUsage()
            "  --device N        the USB bridge to use, 0 for the first (default)\n"
            "  --log DIR         the day's log of every exchange with the instrument, in DIR\n"
            "Channels\n"
-           "  --a SPEC          what channel A does; a channel not given is closed\n"
-           "  --b SPEC          what channel B does\n"
+           "  --a SETUP         what channel A does; a channel not given is closed\n"
+           "  --b SETUP         what channel B does\n"
            "  --coupling LIST   none (default), or some of intmod (one start for internal\n"
            "                    modulation on both channels), extmod (one frame for external\n"
            "                    modulation on both), extdepth (channel A's frame also carries\n"
            "                    channel B's depth), separated by commas\n"
            "  --help            this text\n"
            "\n"
-           "SPEC is off, or a mode with values: MODE[:KEY=VALUE,...]. A key not given keeps its\n"
+           "SETUP is off, or a mode with values: MODE[:KEY=VALUE,...]. A key not given keeps its\n"
            "start value. Every mode takes the sine's f (Hz), level (dB, 0 or below) and phase\n"
            "(degrees, 0 to below 360); the modes and their keys:\n" +
-           ChannelSpecHelp() +
+           ChannelSetupHelp() +
            "Numbers take the program's engineering notation with \".\" as the point: 10Meg,\n"
            "2.5k, 400K, -10, 20u; M is milli, so write 10Meg for 10 MHz. fmod, fdev, upper and\n"
            "f1..f4 are in Hz, pdev and ph1..ph4 in degrees, am in percent; depth, points, t0..t3\n"
            "and t1..t4 are whole numbers in the instrument's units.\n"
            "Example: tarven-gen --simulate --a sine:f=10Meg,level=-10 --b intmod:param=level,fmod=1k,am=30\n"
            "\n"
-           "The program prints what it set, as a SPEC that sets it again.\n"
+           "The program prints what it set, as a SETUP that sets it again.\n"
            "Exit status: 0 set, 1 the device went away while setting, 2 bad arguments (naming the\n"
            "channel, the key and the value), 3 no device found.\n";
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/MeasureOptions.h"
-#include "gen/ChannelSpec.h"
+#include "gen/ChannelSetup.h"
 
 namespace Vo::Gen {
 
@@ -14,8 +14,8 @@ struct TGenOptions {
     bool Simulate = false;
     int Device = 0; // which USB bridge, 0 for the first
     std::string LogDir;
-    TChannelSpec A;
-    TChannelSpec B;
+    TChannelSetup A;
+    TChannelSetup B;
     std::uint8_t Coupling = 0; // TKelvoCouplingFlag
 };
 

@@ -55,15 +55,15 @@ int TGenRun::Execute()
 bool TGenRun::SetChannels(std::string& error)
 {
     TKelvoChannel* const channels[2] = {FGen.ChannelA(), FGen.ChannelB()};
-    const TChannelSpec* const specs[2] = {&FOptions.A, &FOptions.B};
+    const TChannelSetup* const setups[2] = {&FOptions.A, &FOptions.B};
     for (int i = 0; i < 2; ++i)
-        if (!ApplyChannelSpec(*channels[i], *specs[i], i == 0 ? "--a" : "--b", error))
+        if (!ApplyChannelSetup(*channels[i], *setups[i], i == 0 ? "--a" : "--b", error))
             return false;
     // opening B may have closed A: some modes cannot run on both outputs at once
     for (int i = 0; i < 2; ++i) {
-        if (!specs[i]->Off && !channels[i]->IsOpen()) {
-            const TChannelSpec& other = *specs[1 - i];
-            error = std::string(i == 0 ? "--a " : "--b ") + ModeItemName(specs[i]->Item) + " cannot run while channel " +
+        if (!setups[i]->Off && !channels[i]->IsOpen()) {
+            const TChannelSetup& other = *setups[1 - i];
+            error = std::string(i == 0 ? "--a " : "--b ") + ModeItemName(setups[i]->Item) + " cannot run while channel " +
                     (i == 0 ? "B" : "A") + " is in " + ModeItemName(other.Item) +
                     ": the instrument has one of its resources for both outputs";
             return false;
@@ -82,11 +82,11 @@ bool TGenRun::CheckTiming(std::string& error) const
         return true;
     } catch (const TDividerOverflowError&) {
     }
-    const TChannelSpec* const specs[2] = {&FOptions.A, &FOptions.B};
+    const TChannelSetup* const setups[2] = {&FOptions.A, &FOptions.B};
     const TKelvoChannel* const channels[2] = {FGen.ChannelA(), FGen.ChannelB()};
     for (int i = 0; i < 2; ++i) {
         const TKelvoIntModulation& modulation = *channels[i]->IntModulation();
-        if (specs[i]->Off || specs[i]->Item != miIntModulation || TKelvoIntModulation::CanTime(
+        if (setups[i]->Off || setups[i]->Item != miIntModulation || TKelvoIntModulation::CanTime(
                                                                        modulation.GetModFrequency(), false,
                                                                        modulation.GetParam() == kpFrequency))
             continue;
@@ -127,8 +127,8 @@ int TGenRun::Run()
     if (!FSession.Link().IsConnected())
         return Fail(exFailed, "the device went away while the channels were set");
 
-    FOut << "A: " << FormatChannelSpec(*FGen.ChannelA()) << "\n"
-         << "B: " << FormatChannelSpec(*FGen.ChannelB()) << "\n"
+    FOut << "A: " << FormatChannelSetup(*FGen.ChannelA()) << "\n"
+         << "B: " << FormatChannelSetup(*FGen.ChannelB()) << "\n"
          << "Coupling: " << CouplingText(FGen.GetCoupling()) << std::endl;
     if (const Sim::TSimInstrument* simulated = FSession.SimulatedInstrument())
         FOut << "Simulated instrument:\n" << SimStateText(*simulated) << std::flush;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gen/ChannelSpec.h"
+#include "gen/ChannelSetup.h"
 #include "gen/GenOptions.h"
 #include "model/Kelvo.h"
 #include "model/KelvoChannel.h"
@@ -42,22 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Vo::TKelvo gen;
     Vo::TKelvoChannel* const channels[2] = {gen.ChannelA(), gen.ChannelB()};
-    const Vo::Gen::TChannelSpec* const specs[2] = {&options.A, &options.B};
+    const Vo::Gen::TChannelSetup* const setups[2] = {&options.A, &options.B};
     for (int i = 0; i < 2; ++i) {
         error.clear();
-        if (!Vo::Gen::ApplyChannelSpec(*channels[i], *specs[i], "--a", error)) {
+        if (!Vo::Gen::ApplyChannelSetup(*channels[i], *setups[i], "--a", error)) {
             Check(!error.empty());
             continue;
         }
         // the printed settings set a fresh channel the same way
-        const std::string printed = Vo::Gen::FormatChannelSpec(*channels[i]);
-        Vo::Gen::TChannelSpec again;
+        const std::string printed = Vo::Gen::FormatChannelSetup(*channels[i]);
+        Vo::Gen::TChannelSetup again;
         Vo::TKelvo fresh;
-        if (!Vo::Gen::ParseChannelSpec(printed, "--a", again, error) ||
-            !Vo::Gen::ApplyChannelSpec(*fresh.ChannelA(), again, "--a", error) ||
-            Vo::Gen::FormatChannelSpec(*fresh.ChannelA()) != printed) {
+        if (!Vo::Gen::ParseChannelSetup(printed, "--a", again, error) ||
+            !Vo::Gen::ApplyChannelSetup(*fresh.ChannelA(), again, "--a", error) ||
+            Vo::Gen::FormatChannelSetup(*fresh.ChannelA()) != printed) {
             std::fprintf(stderr, "printed %s\nread back %s\n%s\n", printed.c_str(),
-                         Vo::Gen::FormatChannelSpec(*fresh.ChannelA()).c_str(), error.c_str());
+                         Vo::Gen::FormatChannelSetup(*fresh.ChannelA()).c_str(), error.c_str());
             std::abort();
         }
     }

@@ -9,7 +9,7 @@
 #include "../panels/PanelTestSupport.h"
 #include "FakeTickSource.h"
 #include "cli/ExitCodes.h"
-#include "gen/ChannelSpec.h"
+#include "gen/ChannelSetup.h"
 #include "gen/GenOptions.h"
 #include "gen/GenRun.h"
 #include "link/FTD2xxDev.h"
@@ -30,7 +30,7 @@ struct TRowInput {
 struct TModeCase {
     const char* ModeItem;
     std::vector<TRowInput> Rows; // channel A's
-    const char* Spec;            // the same for tarven-gen
+    const char* Setup;            // the same for tarven-gen
 };
 
 const TModeCase kCases[] = {
@@ -65,7 +65,7 @@ const TModeCase kCases[] = {
 };
 
 // Channel B runs a sine beside every mode of channel A.
-const char* const kChannelBSpec = "sine:f=3Meg,level=-6";
+const char* const kChannelBSetup = "sine:f=3Meg,level=-6";
 
 using TFrames = std::vector<Sim::TSimInstrument::TFrame>;
 
@@ -134,7 +134,7 @@ public:
 TEST(PanelAndGen, EveryModeSendsTheSameFramesFromThePanelAndFromTarvenGen)
 {
     for (const TModeCase& c : kCases) {
-        SCOPED_TRACE(c.Spec);
+        SCOPED_TRACE(c.Setup);
         PanelSide panels;
         panels.a->Grid()->ChooseValue(panels.a->Grid()->Row("vgerChMode"), TGridValue(c.ModeItem));
         panels.a->Grid()->ChooseValue(panels.a->Grid()->Row("vgerChOpen"), TGridValue::FromBool(true));
@@ -149,7 +149,7 @@ TEST(PanelAndGen, EveryModeSendsTheSameFramesFromThePanelAndFromTarvenGen)
 
         Gen::TGenOptions options;
         std::string error;
-        ASSERT_EQ(Gen::ParseGenOptions({"--simulate", "--a", c.Spec, "--b", kChannelBSpec}, options, error),
+        ASSERT_EQ(Gen::ParseGenOptions({"--simulate", "--a", c.Setup, "--b", kChannelBSetup}, options, error),
                   Cli::TParseOutcome::Run)
             << error;
         FakeTickSource ticks(0, 20);
@@ -162,7 +162,7 @@ TEST(PanelAndGen, EveryModeSendsTheSameFramesFromThePanelAndFromTarvenGen)
         ASSERT_TRUE(byGen.ProtocolErrors().empty()) << byGen.ProtocolErrorText();
 
         // the same settings, read back both ways
-        EXPECT_EQ(Gen::FormatChannelSpec(*run.Generator().ChannelA()), Gen::FormatChannelSpec(*panels.gen.ChannelA()));
+        EXPECT_EQ(Gen::FormatChannelSetup(*run.Generator().ChannelA()), Gen::FormatChannelSetup(*panels.gen.ChannelA()));
         const TFrames pass = LastPass(bySim);
         ASSERT_GT(pass.size(), 1u);
         EXPECT_EQ(LastPass(byGen), pass);
@@ -171,7 +171,7 @@ TEST(PanelAndGen, EveryModeSendsTheSameFramesFromThePanelAndFromTarvenGen)
             EXPECT_EQ(byGen.Channel(number).SymbolWords, bySim.Channel(number).SymbolWords) << number;
             EXPECT_TRUE(bySim.Channel(number).Open) << number;
         }
-        EXPECT_EQ(Gen::ModeItemName(ItemOfMode(*panels.gen.ChannelA())), std::string(c.Spec).substr(0, std::string(c.Spec).find(':')));
+        EXPECT_EQ(Gen::ModeItemName(ItemOfMode(*panels.gen.ChannelA())), std::string(c.Setup).substr(0, std::string(c.Setup).find(':')));
     }
 }
 

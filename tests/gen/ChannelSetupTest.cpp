@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/DecimalSeparator.h"
-#include "gen/ChannelSpec.h"
+#include "gen/ChannelSetup.h"
 #include "model/Kelvo.h"
 #include "model/KelvoChannel.h"
 
@@ -13,7 +13,7 @@ using P = TChannelParam;
 
 namespace {
 
-TEST(ChannelSpec, ABadSpecNamesTheChannelTheKeyAndTheValue)
+TEST(ChannelSetup, ABadSetupNamesTheChannelTheKeyAndTheValue)
 {
     struct Case {
         const char* Text;
@@ -32,14 +32,14 @@ TEST(ChannelSpec, ABadSpecNamesTheChannelTheKeyAndTheValue)
         {"off:f=1", "--a: unknown mode 'off'"},
     };
     for (const Case& c : cases) {
-        TChannelSpec spec;
+        TChannelSetup setup;
         std::string error;
-        EXPECT_FALSE(ParseChannelSpec(c.Text, "--a", spec, error)) << c.Text;
+        EXPECT_FALSE(ParseChannelSetup(c.Text, "--a", setup, error)) << c.Text;
         EXPECT_EQ(error.rfind(c.Says, 0), 0u) << c.Text << " said: " << error;
     }
 }
 
-TEST(ChannelSpec, AValueTheChannelRefusesIsToldWithItsRange)
+TEST(ChannelSetup, AValueTheChannelRefusesIsToldWithItsRange)
 {
     struct Case {
         const char* Text;
@@ -51,25 +51,25 @@ TEST(ChannelSpec, AValueTheChannelRefusesIsToldWithItsRange)
         {"sine:phase=360", "--b phase must be from 0 degrees up to, not including, 360 degrees, not 360 degrees"},
         {"tuning:depth=2.5", "--b depth must be a whole number from 0 to 21, not 2.5"},
         {"intmod:fmod=1Meg", "--b fmod must be from 659.18 mHz to 172.8 kHz, not 1 MHz"},
-        // the range follows the modulated parameter given in the same spec, whatever its place
+        // the range follows the modulated parameter given in the same setup, whatever its place
         {"intmod:fmod=200k,param=level", ""},
         {"keying:t3=10", "--b t3 must be a whole number from 20 to 1310700, not 10"},
     };
     for (const Case& c : cases) {
         TKelvo gen;
-        TChannelSpec spec;
+        TChannelSetup setup;
         std::string error;
-        ASSERT_TRUE(ParseChannelSpec(c.Text, "--b", spec, error)) << error;
-        const bool applied = ApplyChannelSpec(*gen.ChannelB(), spec, "--b", error);
+        ASSERT_TRUE(ParseChannelSetup(c.Text, "--b", setup, error)) << error;
+        const bool applied = ApplyChannelSetup(*gen.ChannelB(), setup, "--b", error);
         EXPECT_EQ(applied, std::string(c.Says).empty()) << c.Text;
         EXPECT_EQ(error.rfind(c.Says, 0), 0u) << c.Text << " said: " << error;
     }
 }
 
 // What tarven-gen prints sets the channel again, value for value, in every mode.
-TEST(ChannelSpec, APrintedSpecSetsTheSameChannelAgain)
+TEST(ChannelSetup, APrintedSetupSetsTheSameChannelAgain)
 {
-    const char* const specs[] = {
+    const char* const setups[] = {
         "sine:f=12.5Meg,level=-6,phase=30",
         "tuning:f=2Meg,param=level,depth=5",
         "extmod:level=-3,param=phase,depth=200",
@@ -79,18 +79,18 @@ TEST(ChannelSpec, APrintedSpecSetsTheSameChannelAgain)
         "keying:symbols=4,param=phase,ph1=10,ph2=100,ph3=200,ph4=300,t1=40,t2=60,t3=80,t4=100",
         "off",
     };
-    for (const char* text : specs) {
+    for (const char* text : setups) {
         SCOPED_TRACE(text);
         TKelvo first;
         TKelvo second;
-        TChannelSpec spec;
+        TChannelSetup setup;
         std::string error;
-        ASSERT_TRUE(ParseChannelSpec(text, "--a", spec, error)) << error;
-        ASSERT_TRUE(ApplyChannelSpec(*first.ChannelA(), spec, "--a", error)) << error;
-        const std::string printed = FormatChannelSpec(*first.ChannelA());
-        ASSERT_TRUE(ParseChannelSpec(printed, "--a", spec, error)) << printed << ": " << error;
-        ASSERT_TRUE(ApplyChannelSpec(*second.ChannelA(), spec, "--a", error)) << printed << ": " << error;
-        EXPECT_EQ(FormatChannelSpec(*second.ChannelA()), printed);
+        ASSERT_TRUE(ParseChannelSetup(text, "--a", setup, error)) << error;
+        ASSERT_TRUE(ApplyChannelSetup(*first.ChannelA(), setup, "--a", error)) << error;
+        const std::string printed = FormatChannelSetup(*first.ChannelA());
+        ASSERT_TRUE(ParseChannelSetup(printed, "--a", setup, error)) << printed << ": " << error;
+        ASSERT_TRUE(ApplyChannelSetup(*second.ChannelA(), setup, "--a", error)) << printed << ": " << error;
+        EXPECT_EQ(FormatChannelSetup(*second.ChannelA()), printed);
         EXPECT_EQ(second.ChannelA()->IsOpen(), first.ChannelA()->IsOpen());
         EXPECT_EQ(second.ChannelA()->GetMode(), first.ChannelA()->GetMode());
         for (int p = 0; p <= static_cast<int>(P::KeyTime4); ++p)
@@ -100,17 +100,17 @@ TEST(ChannelSpec, APrintedSpecSetsTheSameChannelAgain)
     }
 }
 
-TEST(ChannelSpec, ThePrintedSpecUsesThePointWhateverTheLocale)
+TEST(ChannelSetup, ThePrintedSetupUsesThePointWhateverTheLocale)
 {
     TFixedDecimalSeparator comma{','}; // a comma would end the key
     TScopedDecimalSeparator separator{comma};
     TKelvo gen;
-    TChannelSpec spec;
+    TChannelSetup setup;
     std::string error;
-    ASSERT_TRUE(ParseChannelSpec("intmod:fmod=2.5k", "--a", spec, error));
-    ASSERT_TRUE(ApplyChannelSpec(*gen.ChannelA(), spec, "--a", error));
-    EXPECT_NE(FormatChannelSpec(*gen.ChannelA()).find("fmod=2.5K,"), std::string::npos)
-        << FormatChannelSpec(*gen.ChannelA());
+    ASSERT_TRUE(ParseChannelSetup("intmod:fmod=2.5k", "--a", setup, error));
+    ASSERT_TRUE(ApplyChannelSetup(*gen.ChannelA(), setup, "--a", error));
+    EXPECT_NE(FormatChannelSetup(*gen.ChannelA()).find("fmod=2.5K,"), std::string::npos)
+        << FormatChannelSetup(*gen.ChannelA());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "gen/ChannelSpec.h"
+#include "gen/ChannelSetup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +19,7 @@ struct TWord {
     int Value;
 };
 
-// One key of a spec: the channel value it sets, and for a choice the words it takes.
+// One key of a setup: the channel value it sets, and for a choice the words it takes.
 struct TKey {
     const char* Name;
     P Param;
@@ -186,7 +186,7 @@ std::string RangeMessage(const TKelvoChannel& channel, P param, const std::strin
 std::string NumberText(double value)
 {
     std::string text = FormatEngText(value, "%.12g%s");
-    // "," would end the key in a spec
+    // "," would end the key in a setup
     return FixDecimalSeparator(text, '.');
 }
 
@@ -198,9 +198,9 @@ const char* ModeItemName(int item)
     return mode ? mode->Name : "?";
 }
 
-bool ParseChannelSpec(const std::string& text, const std::string& option, TChannelSpec& spec, std::string& error)
+bool ParseChannelSetup(const std::string& text, const std::string& option, TChannelSetup& setup, std::string& error)
 {
-    spec = TChannelSpec();
+    setup = TChannelSetup();
     const std::size_t colon = text.find(':');
     const std::string name = Lowered(text.substr(0, colon));
     if (name == "off" && colon == std::string::npos)
@@ -216,8 +216,8 @@ bool ParseChannelSpec(const std::string& text, const std::string& option, TChann
         error = option + ": unknown mode '" + text.substr(0, colon) + "' (modes: " + Joined(names) + ")";
         return false;
     }
-    spec.Off = false;
-    spec.Item = mode->Item;
+    setup.Off = false;
+    setup.Item = mode->Item;
     if (colon == std::string::npos)
         return true;
 
@@ -242,8 +242,8 @@ bool ParseChannelSpec(const std::string& text, const std::string& option, TChann
             return false;
         }
         const std::string value = pair.substr(equals + 1);
-        if (std::any_of(spec.Values.begin(), spec.Values.end(),
-                        [found](const TChannelSpec::TValue& v) { return v.Param == found->Param; })) {
+        if (std::any_of(setup.Values.begin(), setup.Values.end(),
+                        [found](const TChannelSetup::TValue& v) { return v.Param == found->Param; })) {
             error = option + " " + key + ": given twice";
             return false;
         }
@@ -265,24 +265,24 @@ bool ParseChannelSpec(const std::string& text, const std::string& option, TChann
             if (!ParseNumberArgument(argument, value, number, error))
                 return false;
         }
-        spec.Values.push_back({found->Param, number, key, value});
+        setup.Values.push_back({found->Param, number, key, value});
         if (comma == std::string::npos)
             break;
         pos = comma + 1;
     }
-    std::stable_sort(spec.Values.begin(), spec.Values.end(),
-                     [](const TChannelSpec::TValue& a, const TChannelSpec::TValue& b) { return a.Param < b.Param; });
+    std::stable_sort(setup.Values.begin(), setup.Values.end(),
+                     [](const TChannelSetup::TValue& a, const TChannelSetup::TValue& b) { return a.Param < b.Param; });
     return true;
 }
 
-bool ApplyChannelSpec(TKelvoChannel& channel, const TChannelSpec& spec, const std::string& option, std::string& error)
+bool ApplyChannelSetup(TKelvoChannel& channel, const TChannelSetup& setup, const std::string& option, std::string& error)
 {
-    if (spec.Off) {
+    if (setup.Off) {
         channel.SetOpen(false);
         return true;
     }
-    SelectModeItem(channel, spec.Item);
-    for (const TChannelSpec::TValue& value : spec.Values) {
+    SelectModeItem(channel, setup.Item);
+    for (const TChannelSetup::TValue& value : setup.Values) {
         if (!ChannelParamAccepts(channel, value.Param, value.Value)) {
             error = RangeMessage(channel, value.Param, option, value.Key, value.Value, value.Text);
             return false;
@@ -293,7 +293,7 @@ bool ApplyChannelSpec(TKelvoChannel& channel, const TChannelSpec& spec, const st
     return true;
 }
 
-std::string FormatChannelSpec(const TKelvoChannel& channel)
+std::string FormatChannelSetup(const TKelvoChannel& channel)
 {
     if (!channel.IsOpen())
         return "off";
@@ -317,7 +317,7 @@ std::string FormatChannelSpec(const TKelvoChannel& channel)
     return text;
 }
 
-std::string ChannelSpecHelp()
+std::string ChannelSetupHelp()
 {
     std::string help;
     for (const TMode& mode : Modes()) {
