@@ -68,7 +68,8 @@ void TCurveModel::SetLook(int index, const TCurveLook& look)
     if (!IsValid(index))
         return;
     TStoredCurve& curve = FCurves[static_cast<std::size_t>(index)];
-    if (look.Name != curve.Name()) {
+    // a curve without a name could not be told in the list: an emptied name stays as it was
+    if (!look.Name.trimmed().isEmpty() && look.Name != curve.Name()) {
         curve.Points.Name = look.Name.toStdString();
         curve.PhaseName.clear();
     }

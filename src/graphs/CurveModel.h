@@ -36,7 +36,8 @@ public:
     bool Remove(int index);
 
     void SetPoints(int index, Vo::Analysis::TResponseCurve points);
-    // Name, colour (of both traces), width and visibility. Out-of-range widths are brought into range.
+    // Name, colour (of both traces), width and visibility. An empty name or an invalid colour keeps
+    // the curve's own; out-of-range widths are brought into range.
     void SetLook(int index, const TCurveLook& look);
 
     // The colour of a curve added now: the specified blue, or with distinct colours on, the first

@@ -13,6 +13,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
+#include <qwt_plot_legenditem.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
@@ -24,6 +25,7 @@
 #include "model/KelvoAPFVar.h"
 #include "panels/Frameapfvarmain.h"
 #include "widgets/ChartExport.h"
+#include "widgets/ChartLegend.h"
 #include "widgets/ChartPanner.h"
 #include "widgets/ChartZoomer.h"
 #include "widgets/ColouredCurve.h"
@@ -80,6 +82,8 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxSplitter1);
 
+    FLegendA = AttachChartLegend(chartA);
+    FLegendPh = AttachChartLegend(chartPh);
     for (int i = 0; i < FCurveModel->Count(); ++i)
         CreateCurveSeries(i);
     chSer_A = FSeries.front().Level;
@@ -184,6 +188,7 @@ TColouredCurve* TfrmAPFGraphsFrame::CreateSeries(QwtPlot* chart, const QString& 
     auto* series = new TColouredCurve(title);
     series->SetColour(colour);
     series->SetColourEach(colourEach);
+    series->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
     series->attach(chart);
     return series;
 }
@@ -559,6 +564,9 @@ void TfrmAPFGraphsFrame::ApplyCurveLook(int index)
         trace->setPen(pen);
         trace->setVisible(curve.Visible);
         trace->setItemAttribute(QwtPlotItem::Legend, curve.Visible);
+        // neither the attribute nor legendChanged() takes the entry of a hidden curve out
+        if (trace->plot())
+            trace->plot()->updateLegend(trace);
     }
 }
 
@@ -594,6 +602,16 @@ void TfrmAPFGraphsFrame::CurveRemoved(int index)
     chartA->replot();
     chartPh->replot();
 }
+
+void TfrmAPFGraphsFrame::SetLegendShown(bool on)
+{
+    FLegendA->setVisible(on);
+    FLegendPh->setVisible(on);
+    chartA->replot();
+    chartPh->replot();
+}
+
+bool TfrmAPFGraphsFrame::LegendShown() const { return FLegendA->isVisible(); }
 
 // ---- pictures -----------------------------------------------------------------------------
 

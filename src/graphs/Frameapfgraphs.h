@@ -14,6 +14,7 @@ class QMouseEvent;
 class QSplitter;
 class QwtPlot;
 class QwtPlotGrid;
+class QwtPlotLegendItem;
 class TChartPanner;
 class TChartZoomer;
 class TColouredCurve;
@@ -77,6 +78,10 @@ public:
     TAxisRange FreqAxisRange(bool phaseChart) const;
     TAxisRange LevelAxisRange() const;
     TAxisRange PhaseAxisRange() const;
+
+    // A legend of the shown curves in each chart; off unless asked for.
+    void SetLegendShown(bool on);
+    bool LegendShown() const;
 
     bool FixedFreqAxis() const { return FFixedFreqAxis; }
     int GraphMode() const { return FGraphMode; }
@@ -147,6 +152,8 @@ private:
     TChartZoomer* FZoomerPh = nullptr;
     TChartPanner* FPannerA = nullptr;
     TChartPanner* FPannerPh = nullptr;
+    QwtPlotLegendItem* FLegendA = nullptr; // owned by the charts
+    QwtPlotLegendItem* FLegendPh = nullptr;
 };
 
 // The single graphs panel; set by the main window when it builds the frequency-response layout.

@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "graphs/CurveListModel.h"
+#include "graphs/CurveModel.h"
 #include "graphs/Dlgseriesproperties.h"
 #include "graphs/Frameapfgraphs.h"
 #include "platform/Tone.h"
@@ -116,7 +118,23 @@ void TfrmAPFSeriesFrame::barBtnDelSeriesClick()
 
 void TfrmAPFSeriesFrame::barBtnEditSeriesClick()
 {
-    if (frmSerPropsDlg && frmSerPropsDlg->exec() == QDialog::Accepted && FTone)
+    if (!frmSerPropsDlg)
+        return;
+    // The selected curve, or the current one when none is selected.
+    TCurveModel* curves = frmAPFGraphsFrame ? &frmAPFGraphsFrame->Curves() : nullptr;
+    const int selected = SelectedIndex();
+    const int index = curves && curves->IsValid(selected) ? selected : curves ? curves->CurrentIndex() : -1;
+    if (curves)
+        frmSerPropsDlg->ShowLook(curves->At(index).Look());
+    // The layout may be torn down while the dialog is open (the device pulled out): the list and
+    // its dialog go with it.
+    const QPointer<TfrmAPFSeriesFrame> alive(this);
+    if (frmSerPropsDlg->exec() != QDialog::Accepted || !alive)
+        return;
+    curves = frmAPFGraphsFrame ? &frmAPFGraphsFrame->Curves() : nullptr;
+    if (curves && curves->IsValid(index))
+        curves->SetLook(index, frmSerPropsDlg->Look());
+    if (FTone)
         FTone();
 }
 

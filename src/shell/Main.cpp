@@ -63,6 +63,7 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
 
     CreateDevice();
     RestoreWindowSettings();
+    barBtn_GraphAPF_DistinctColoursClick();
     FormCreate();
 }
 
@@ -256,6 +257,7 @@ void TfrmMain::BuildMenus()
     barBtn_GraphAPF_FixedFreqAxis = AddAction(dxBarSubGraphAPF, "barBtn_GraphAPF_FixedFreqAxis",
                                               QStringLiteral("Одинаковая частотная ось "), true);
     barBtn_GraphAPF_FixedFreqAxis->setChecked(true);
+    AddCurveOptionItems(dxBarSubGraphAPF);
     dxBarSubGraphAPF->addSeparator();
     QMenu* dxBarSub_APFGraphs_SaveAs = menu("dxBarSub_APFGraphs_SaveAs", QStringLiteral("Сохранить как"));
     dxBarSubGraphAPF->addMenu(dxBarSub_APFGraphs_SaveAs);
@@ -644,6 +646,7 @@ void TfrmMain::ShowAPFLayout()
     dxBar_APFCursor_SynchroClick();
     barBtn_GraphAPF_ZoomModeClick();
     dxBar_APFCursor_ShowAlwaysClick();
+    barBtn_GraphAPF_LegendClick();
 
     frmAPFGrSettingsFrame->ApplyFreqAxisSettings(1);
     frmAPFGrSettingsFrame->ApplyFreqAxisSettings(0);

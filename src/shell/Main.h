@@ -154,12 +154,19 @@ private:
     void ShowSimOutputsPanel();
     void barBtn_ViewGen_SimOutputsClick();
 
+    // curve options (MainCurveCommands.cpp)
+    void AddCurveOptionItems(QMenu* graphMenu);
+    void barBtn_GraphAPF_LegendClick();
+    void barBtn_GraphAPF_DistinctColoursClick();
+
     // remembered settings (MainSettings.cpp)
     void RestoreWindowSettings();
     void StoreWindowSettings();
     void RestoreAPFPanelSettings();
     void RestoreGenPanelSettings();
     void RestoreDockLayout(const char* key);
+    // The settings key of the dock layout shown; null for the menu only.
+    const char* LayoutKey() const;
     void StoreLayoutSettings();
     void barBtn_Gen_ResetSettingsClick();
     void ResetSettings();
@@ -235,6 +242,8 @@ private:
     QAction* barBtn_GraphAPF_ZoomMode = nullptr;
     QAction* barBtn_GraphAPF_CursorsMode = nullptr;
     QAction* barBtn_GraphAPF_FixedFreqAxis = nullptr;
+    QAction* barBtn_GraphAPF_Legend = nullptr;
+    QAction* barBtn_GraphAPF_DistinctColours = nullptr;
     QAction* barBtn_APFGraphs_SaveA = nullptr;
     QAction* barBtn_APFGraphs_SavePh = nullptr;
     QAction* barBtn_APFGraphs_SaveBoth = nullptr;

@@ -30,6 +30,8 @@ const TRememberedToggle kToggles[] = {
     {"barBtn_APFVar_AutoMeasCalibr", {"measurement/measure_after_calibration", true}},
     {"barBtn_GraphAPF_CursorsMode", {"graphs/cursor_mode", false}},
     {"barBtn_GraphAPF_FixedFreqAxis", {"graphs/same_frequency_axis", true}},
+    {"barBtn_GraphAPF_Legend", {"graphs/legend", false}},
+    {"barBtn_GraphAPF_DistinctColours", {"curves/distinct_colours", false}},
     {"dxBar_APFCursor_CalibrLevelAutoHide", {"cursors/calibration_line_auto_hide", true}},
     {"dxBar_APFCursor_MeasLimsToGr", {"cursors/limits_to_graphs", true}},
     {"dxBar_APFCursor_Synchro", {"cursors/synchronous", true}},
@@ -147,17 +149,30 @@ void TfrmMain::RestoreGenPanelSettings() { RestoreDockLayout(kGenLayoutKey); }
 void TfrmMain::RestoreDockLayout(const char* key)
 {
     const QByteArray state = FSettings->Bytes(key);
-    if (!state.isEmpty())
-        dxDockSiteMain->restoreState(state, kLayoutVersion);
+    if (state.isEmpty())
+        return;
+    // Restored before the new docks are first laid out, the state gives the side docks all the
+    // room; after the event, it is applied as saved. The layout may have changed meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, key, state] {
+            if (LayoutKey() == key)
+                dxDockSiteMain->restoreState(state, kLayoutVersion);
+        },
+        Qt::QueuedConnection);
+}
+
+const char* TfrmMain::LayoutKey() const
+{
+    return FPanelAPFGraphs ? kAPFLayoutKey : FPanelChA ? kGenLayoutKey : nullptr;
 }
 
 void TfrmMain::StoreLayoutSettings()
 {
-    if (FPanelChA)
-        FSettings->SetBytes(kGenLayoutKey, dxDockSiteMain->saveState(kLayoutVersion));
+    if (const char* key = LayoutKey())
+        FSettings->SetBytes(key, dxDockSiteMain->saveState(kLayoutVersion));
     if (!FPanelAPFGraphs)
         return;
-    FSettings->SetBytes(kAPFLayoutKey, dxDockSiteMain->saveState(kLayoutVersion));
     for (const TRememberedRow& remembered : kRows) {
         TPropertyGrid* grid = GridOf(remembered.Panel);
         const TPropertyGridRow* row = grid ? grid->Row(QLatin1String(remembered.Row)) : nullptr;

@@ -75,4 +75,28 @@ TEST_F(CurvesTest, StoredCurvesStayThroughADisconnectAndAModeSwitch)
     EXPECT_NE(FWindow->Curves().At(1).Points.Levels[700], lowpass[700]);
 }
 
+TEST_F(CurvesTest, LegendAndDistinctColoursAreOptionsOffUntilChosen)
+{
+    MakeWindow();
+    Connect();
+    EXPECT_FALSE(Action("barBtn_GraphAPF_Legend")->isChecked());
+    EXPECT_FALSE(frmAPFGraphsFrame->LegendShown());
+    frmAPFGraphsFrame->AddCurve();
+    EXPECT_EQ(FWindow->Curves().At(1).LevelColour, QColor(0x00, 0x00, 0xFF));
+
+    Action("barBtn_GraphAPF_Legend")->trigger();
+    EXPECT_TRUE(frmAPFGraphsFrame->LegendShown());
+    Action("barBtn_GraphAPF_DistinctColours")->trigger();
+    frmAPFGraphsFrame->AddCurve();
+    frmAPFGraphsFrame->AddCurve();
+    const QColor third = FWindow->Curves().At(2).LevelColour;
+    const QColor fourth = FWindow->Curves().At(3).LevelColour;
+    EXPECT_NE(third, QColor(0x00, 0x00, 0xFF));
+    EXPECT_NE(third, fourth);
+    EXPECT_EQ(FWindow->Curves().At(2).PhaseColour, third);
+
+    Reconnect(); // the new panel takes the option over
+    EXPECT_TRUE(frmAPFGraphsFrame->LegendShown());
+}
+
 } // namespace

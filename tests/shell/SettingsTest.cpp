@@ -213,6 +213,9 @@ TEST_F(RememberedWindowTest, RowsTogglesAxesAndLayoutComeBackAtTheNextStart)
     Action("dxBar_APFCursor_Synchro")->trigger();     // off
     Action("barBtn_GraphAPF_CursorsMode")->trigger(); // cursor mode
     Dock("Список графиков")->show();
+    FWindow->findChild<QMainWindow*>("dxDockSiteMain")->resizeDocks({Dock("Параметры АФЧХ")}, {420}, Qt::Horizontal);
+    ProcessEvents();
+    const int paramsWidth = Dock("Параметры АФЧХ")->width();
     CloseWindow();
 
     MakeRememberingWindow();
@@ -232,6 +235,7 @@ TEST_F(RememberedWindowTest, RowsTogglesAxesAndLayoutComeBackAtTheNextStart)
     EXPECT_EQ(frmAPFGraphsFrame->GraphMode(), 1);
     EXPECT_FALSE(frmAPFGraphsFrame->SynchroCursor());
     EXPECT_TRUE(Dock("Список графиков")->isVisible());
+    EXPECT_EQ(Dock("Параметры АФЧХ")->width(), paramsWidth);
 
     // Measuring takes the remembered rows.
     Action("barBtn_APFVar_Measure")->trigger();
