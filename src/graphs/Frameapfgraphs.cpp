@@ -20,6 +20,8 @@
 #include "analysis/ResponseCurve.h"
 #include "graphs/CurveModel.h"
 #include "graphs/CurveTitle.h"
+#include "graphs/FrequencySpan.h"
+#include "graphs/MarkerTexts.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "graphs/Frameapfseries.h"
 #include "model/KelvoAPFVar.h"
@@ -29,8 +31,10 @@
 #include "widgets/ChartPanner.h"
 #include "widgets/ChartZoomer.h"
 #include "widgets/ColouredCurve.h"
+#include "widgets/CursorLabels.h"
 #include "widgets/CursorTool.h"
 #include "widgets/EngScaleDraw.h"
+#include "widgets/FrequencyScale.h"
 #include "widgets/PlotMetafile.h"
 
 TfrmAPFGraphsFrame* frmAPFGraphsFrame = nullptr;
@@ -130,6 +134,7 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     chartCursorCalibrLevel->SetDraggable(true);
     connect(chartCursorCalibrLevel, &TCursorTool::Changed, this,
             [this](TCursorTool* cursor) { chartCursorCalibrLevelChange(cursor); });
+    CreateCursorLabels();
 
     FormCreate();
 }
@@ -202,6 +207,31 @@ TCursorTool* TfrmAPFGraphsFrame::CreateCursor(QwtPlot* chart, TColouredCurve* se
     return cursor;
 }
 
+void TfrmAPFGraphsFrame::CreateCursorLabels()
+{
+    auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    FLabelsA = new TCursorLabels({{chartCursorAleft, kLeftCursorColour}, {chartCursorAright, kRightCursorColour}},
+                                 [text](const TCursorTool& c) { return text(LevelMarkerText(c.XValue(), c.YValue())); });
+    FLabelsPh = new TCursorLabels({{chartCursorPhleft, kLeftCursorColour}, {chartCursorPhright, kRightCursorColour}},
+                                  [text](const TCursorTool& c) { return text(PhaseMarkerText(c.XValue(), c.YValue())); });
+    FLabelsA->attach(chartA);
+    FLabelsPh->attach(chartPh);
+    FLabelsA->setVisible(false);
+    FLabelsPh->setVisible(false);
+}
+
+void TfrmAPFGraphsFrame::SetMarkerLabels(bool on)
+{
+    if (on == MarkerLabels())
+        return;
+    FLabelsA->setVisible(on);
+    FLabelsPh->setVisible(on);
+    chartA->replot();
+    chartPh->replot();
+}
+
+bool TfrmAPFGraphsFrame::MarkerLabels() const { return FLabelsA->isVisible(); }
+
 TChartZoomer* TfrmAPFGraphsFrame::ZoomerOf(const QwtPlot* chart) const
 {
     return chart == chartA ? FZoomerA : FZoomerPh;
@@ -237,6 +267,9 @@ void WidenEmptySpan(double& min, double& max)
 
 void TfrmAPFGraphsFrame::SetFreqAxis(bool autoScale, int target, double min, double max)
 {
+    const TAxisRange span = FrequencySpanFor({min, max}, FLogFreqAxis);
+    min = span.Min;
+    max = span.Max;
     WidenEmptySpan(min, max);
     for (QwtPlot* chart : {chartA, chartPh}) {
         if ((target == 1 && chart != chartA) || (target == 2 && chart != chartPh))
@@ -266,6 +299,27 @@ void TfrmAPFGraphsFrame::SetPhaseAxis(bool autoScale, double min, double max)
     chartPh->setAxisAutoScale(QwtPlot::yLeft, autoScale);
     FZoomerPh->RebaseAxis(QwtPlot::yLeft);
     chartPh->replot();
+}
+
+void TfrmAPFGraphsFrame::SetLogFreqAxis(bool on)
+{
+    if (on == FLogFreqAxis)
+        return;
+    FLogFreqAxis = on;
+    for (QwtPlot* chart : {chartA, chartPh}) {
+        chart->updateAxes();
+        const QwtInterval shown = chart->axisInterval(QwtPlot::xBottom);
+        SetLogFrequencyScale(*chart, on);
+        if (!chart->axisAutoScale(QwtPlot::xBottom)) {
+            const TAxisRange span = FrequencySpanFor({shown.minValue(), shown.maxValue()}, on);
+            chart->setAxisScale(QwtPlot::xBottom, span.Min, span.Max);
+        }
+        ZoomerOf(chart)->RebaseAxis(QwtPlot::xBottom);
+        chart->replot();
+    }
+    if (frmAPFGrSettingsFrame)
+        frmAPFGrSettingsFrame->ShowLogFreqAxis(on);
+    emit LogFreqAxisChanged(on);
 }
 
 namespace {

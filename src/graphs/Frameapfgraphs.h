@@ -19,6 +19,7 @@ class TChartPanner;
 class TChartZoomer;
 class TColouredCurve;
 class TCurveModel;
+class TCursorLabels;
 class TCursorTool;
 
 namespace Vo {
@@ -44,6 +45,12 @@ public:
     void SetFreqAxis(bool autoScale, int target, double min, double max);
     void SetLevelAxis(bool autoScale, double min, double max);
     void SetPhaseAxis(bool autoScale, double min, double max);
+    // The frequency axis of every chart on a logarithmic scale (decade ticks); linear by default.
+    void SetLogFreqAxis(bool on);
+    bool LogFreqAxis() const { return FLogFreqAxis; }
+    // Labels beside the crosses of the vertical cursors with what they read; off by default.
+    void SetMarkerLabels(bool on);
+    bool MarkerLabels() const;
 
     // Redraws the current curve from the engine's last result.
     void ShowMeasurement();
@@ -99,6 +106,11 @@ public:
     TCursorTool* chartCursorPhleft = nullptr;
     TCursorTool* chartCursorPhright = nullptr;
     TCursorTool* chartCursorCalibrLevel = nullptr;
+    TCursorLabels* FLabelsA = nullptr;
+    TCursorLabels* FLabelsPh = nullptr;
+
+signals:
+    void LogFreqAxisChanged(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +126,7 @@ private:
     void CurveRemoved(int index);
     void CurrentCurveChanged(int index);
     TCursorTool* CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right);
+    void CreateCursorLabels();
     TChartZoomer* ZoomerOf(const QwtPlot* chart) const;
     TCursorTool* LeftCursorOf(const QwtPlot* chart) const;
     TCursorTool* RightCursorOf(const QwtPlot* chart) const;
@@ -139,6 +152,7 @@ private:
     bool FSynchroCursor = false;
     bool FCursorChanging = false;
     bool FCursorsShowAlways = false;
+    bool FLogFreqAxis = false;
     TColouredCurve* FCurSeriesA = nullptr;
     TColouredCurve* FCurSeriesPh = nullptr;
 

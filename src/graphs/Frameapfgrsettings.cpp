@@ -54,6 +54,8 @@ void TfrmAPFGrSettingsFrame::BuildRows()
                                   TGridValue::FromBool(true), freq);
     vge_Ax_Freq0 = g.AddEditor(QStringLiteral("vge_Ax_Freq0"), QStringLiteral("F0"), K::Text, "1 Meg", freq, keepText);
     vge_Ax_Freq1 = g.AddEditor(QStringLiteral("vge_Ax_Freq1"), QStringLiteral("F1"), K::Text, "160 Meg", freq);
+    vge_Ax_FreqLog = g.AddEditor(QStringLiteral("vge_Ax_FreqLog"), QStringLiteral("Логарифмическая шкала частот"),
+                                 K::CheckBox, TGridValue::FromBool(false), freq);
 
     TPropertyGridRow* level = g.AddCategory(QStringLiteral("vgcAxisLevel"), QStringLiteral("Уровень, дБ"), axes);
     vge_Ax_LevelAuto = g.AddEditor(QStringLiteral("vge_Ax_LevelAuto"), QStringLiteral("Авто"), K::CheckBox,
@@ -141,6 +143,11 @@ void TfrmAPFGrSettingsFrame::ApplyPhaseAxisSettings()
         frmAPFGraphsFrame->SetPhaseAxis(IsChecked(vge_Phx_PhaseAuto), limits.Min, limits.Max);
     WriteNumber(vge_Phx_Phase0, limits.Min);
     WriteNumber(vge_Phx_Phase1, limits.Max);
+}
+
+void TfrmAPFGrSettingsFrame::ShowLogFreqAxis(bool on)
+{
+    vGrid->SetValue(vge_Ax_FreqLog, TGridValue::FromBool(on));
 }
 
 // ---- cursors ------------------------------------------------------------------------------
@@ -262,6 +269,8 @@ void TfrmAPFGrSettingsFrame::RowCommitted(TPropertyGridRow* row)
         CommitTyped(row, [this] { ApplyPhaseAxisSettings(); });
     else if (row == vge_Ax_FreqAuto)
         ApplyFreqAxisSettings(0);
+    else if (row == vge_Ax_FreqLog && frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetLogFreqAxis(IsChecked(vge_Ax_FreqLog));
     else if (row == vge_Ax_LevelAuto)
         ApplyLevelAxisSettings();
     else if (row == vge_Phx_PhaseAuto)

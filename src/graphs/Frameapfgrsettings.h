@@ -22,6 +22,8 @@ public:
     void SetFreqAxisLimits(double f0, double f1);
     void ApplyLevelAxisSettings();
     void ApplyPhaseAxisSettings();
+    // The row "Логарифмическая шкала частот" shows the graphs' scale; it does not apply it.
+    void ShowLogFreqAxis(bool on);
     // Rewrites every row under "Курсоры" from the cursors of the graphs panel.
     void UpdateCursorReadouts();
     void ApplyCursorAFrequencies();
@@ -33,6 +35,7 @@ public:
     TPropertyGridRow* vge_Ax_FreqAuto = nullptr;
     TPropertyGridRow* vge_Ax_Freq0 = nullptr;
     TPropertyGridRow* vge_Ax_Freq1 = nullptr;
+    TPropertyGridRow* vge_Ax_FreqLog = nullptr;
     TPropertyGridRow* vge_Ax_LevelAuto = nullptr;
     TPropertyGridRow* vge_Ax_Level1 = nullptr;
     TPropertyGridRow* vge_Ax_Level0 = nullptr;

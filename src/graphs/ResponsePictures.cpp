@@ -65,6 +65,14 @@ private:
 
 bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error, TPhaseAxis phaseAxis)
 {
+    TResponsePictureOptions options;
+    options.PhaseAxis = phaseAxis;
+    return WriteResponsePictures(apfVar, fileName, options, error);
+}
+
+bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, const TResponsePictureOptions& options,
+                           QString* error)
+{
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     static const QStringList known = {"pdf", "bmp", "png", "svg", "emf", "wmf"};
     if (!known.contains(suffix))
@@ -78,7 +86,8 @@ bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QS
     const TScopedGlobal<TfrmAPFGraphsFrame> graphsGlobal(frmAPFGraphsFrame, &graphs);
     const TScopedGlobal<TfrmAPFGrSettingsFrame> settingsGlobal(frmAPFGrSettingsFrame, &settings);
     settings.ApplyLevelAxisSettings();
-    if (phaseAxis == TPhaseAxis::FitToData)
+    graphs.SetLogFreqAxis(options.LogFreqAxis);
+    if (options.PhaseAxis == TPhaseAxis::FitToData)
         settings.vGrid->SetValue(settings.vge_Phx_PhaseAuto, TGridValue::FromBool(true));
     settings.ApplyPhaseAxisSettings();
     settings.ApplyFreqAxisSettings(0);

@@ -18,3 +18,13 @@ enum class TPhaseAxis { AsInTheWindow, FitToData };
 bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, QString* error = nullptr,
                            TPhaseAxis phaseAxis = TPhaseAxis::AsInTheWindow);
 
+// How the pictures are drawn; the defaults draw them as the window starts.
+struct TResponsePictureOptions {
+    TPhaseAxis PhaseAxis = TPhaseAxis::AsInTheWindow;
+    // Frequencies on a logarithmic scale with decade ticks.
+    bool LogFreqAxis = false;
+};
+
+bool WriteResponsePictures(Vo::TKelvoAPFVar& apfVar, const QString& fileName, const TResponsePictureOptions& options,
+                           QString* error = nullptr);
+

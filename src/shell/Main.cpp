@@ -25,6 +25,7 @@
 #include "shell/Application.h"
 #include "shell/EventWait.h"
 #include "shell/GeneratorAccess.h"
+#include "shell/GraphOptionCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
 #include "shell/Settings.h"
@@ -299,6 +300,8 @@ void TfrmMain::BuildMenus()
     dxBar_APFCursor_Synchro->setChecked(true);
     dxBar_APFCursor_ShowAlways =
         AddAction(dxBarSubAPFCursor, "dxBar_APFCursor_ShowAlways", QStringLiteral("Отображать во всех режимах"), true);
+
+    FGraphOptions = new TGraphOptionCommands(this, dxBarSubGraphAPF, dxBarSubAPFCursor);
 
     QMenu* dxBarSubHelp = menu("dxBarSubHelp", QStringLiteral("Справка"));
     barBtn_Help_Content = AddAction(dxBarSubHelp, "barBtn_Help_Content", QStringLiteral("Содержание"));
@@ -653,6 +656,7 @@ void TfrmMain::ShowAPFLayout()
 
     frmAPFGraphsFrame->UpdateCurveList();
     frmAPFGraphsFrame->SetCalibrLevel(FSettings->Value(Option::CalibrationLevelDb));
+    FGraphOptions->Attach(*frmAPFGraphsFrame);
 
     RefreshAPFCommands();
 }

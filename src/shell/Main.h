@@ -17,6 +17,7 @@ class QStatusBar;
 class TfrmChannelFrame;
 class TfrmSimOutputsFrame;
 class TGeneratorAccess;
+class TGraphOptionCommands;
 class THelpWindow;
 class TCurveModel;
 class TSettings;
@@ -189,6 +190,7 @@ private:
     bool FCursorSet = false;
     bool FLinkChanging = false;
     THelpWindow* FHelp = nullptr;
+    TGraphOptionCommands* FGraphOptions = nullptr;
 
     QMainWindow* dxDockSiteMain = nullptr;
     QWidget* FEmptySite = nullptr;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TfrmAPFGraphsFrame;
+
+// The window's switches for what the graphs show beyond their first look, each a checkable menu
+// item that starts in the state of the graphs' own look. The items outlive the layouts: every new
+// graphs panel takes their states, and the items follow the panel when its rows switch them.
+class TGraphOptionCommands : public QObject {
+    Q_OBJECT
+public:
+    // The items are the window's children (named, as the window's own items are) and go into its
+    // menus "График" and "Курсор".
+    TGraphOptionCommands(QWidget* window, QMenu* graph, QMenu* cursor);
+
+    // The graphs panel of a new layout.
+    void Attach(TfrmAPFGraphsFrame& graphs);
+
+    QAction* barBtn_GraphAPF_LogFreqAxis = nullptr;
+    QAction* dxBar_APFCursor_MarkerLabels = nullptr;
+
+private:
+    QAction* AddToggle(QMenu* menu, const char* name, const QString& caption);
+    // Moves an item of the menu to just after the item of that name (beside its kin).
+    static void PutAfter(QMenu* menu, const char* name, QAction* action);
+    void LogFreqAxisClick();
+    void MarkerLabelsClick();
+
+    QWidget* FWindow;
+    QPointer<TfrmAPFGraphsFrame> FGraphs;
+};
