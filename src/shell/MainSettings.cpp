@@ -36,6 +36,8 @@ const TRememberedToggle kToggles[] = {
     {"dxBar_APFCursor_MeasLimsToGr", {"cursors/limits_to_graphs", true}},
     {"dxBar_APFCursor_Synchro", {"cursors/synchronous", true}},
     {"dxBar_APFCursor_ShowAlways", {"cursors/show_in_every_mode", false}},
+    {"barBtn_GraphAPF_LogFreqAxis", {"graphs/log_frequency_axis", false}},
+    {"dxBar_APFCursor_MarkerLabels", {"cursors/labels", false}},
 };
 
 // Rows of the frequency-response panels. A number row is shown back in engineering notation; a

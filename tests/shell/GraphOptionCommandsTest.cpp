@@ -3,9 +3,11 @@
 #include <QMenu>
 #include <qwt_plot.h>
 
+#include "ScratchFolder.h"
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "widgets/FrequencyScale.h"
+#include "shell/Settings.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
@@ -64,6 +66,28 @@ TEST_F(GraphOptionCommandsTest, TheLogAxisItemAndTheSettingsRowAreOneSwitchThatO
     Reconnect();
     EXPECT_TRUE(HasLogFrequencyScale(*frmAPFGraphsFrame->chartA));
     EXPECT_TRUE(frmAPFGrSettingsFrame->vge_Ax_FreqLog->Value().Flag());
+    EXPECT_TRUE(frmAPFGraphsFrame->MarkerLabels());
+}
+
+TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
+{
+    ScratchFolder folder;
+    const QString file = QString::fromStdString((folder / "tarven.conf").string());
+    FSettings = TSettings::InFile(file);
+    MakeWindow();
+    Action("barBtn_GraphAPF_LogFreqAxis")->trigger();
+    Action("dxBar_APFCursor_MarkerLabels")->trigger();
+    FWindow->close();
+    ProcessEvents();
+    FWindow.reset();
+
+    FSettings = TSettings::InFile(file);
+    MakeWindow();
+    EXPECT_TRUE(Action("barBtn_GraphAPF_LogFreqAxis")->isChecked());
+    EXPECT_TRUE(Action("dxBar_APFCursor_MarkerLabels")->isChecked());
+    Connect();
+    ASSERT_NE(frmAPFGraphsFrame, nullptr);
+    EXPECT_TRUE(frmAPFGraphsFrame->LogFreqAxis());
     EXPECT_TRUE(frmAPFGraphsFrame->MarkerLabels());
 }
 
