@@ -37,6 +37,20 @@ void AppendNumber(std::string& out, const char* format, int value)
         out.append(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1));
 }
 
+// Bytes that follow a UTF-8 lead byte in its character: 1 to 3, or 0 for a byte that leads none.
+std::size_t ContinuationBytes(unsigned char lead)
+{
+    if (lead >= 0xC0 && lead < 0xE0)
+        return 1;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 2;
+    if (lead >= 0xF0 && lead < 0xF8)
+        return 3;
+    return 0;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 } // namespace
 
 std::string ExpandFileNamePattern(const std::string& pattern, const TLogTime& at)
@@ -60,7 +74,12 @@ std::string ExpandFileNamePattern(const std::string& pattern, const TLogTime& at
         case 'n': AppendNumber(name, "%02d", at.Minute); break;
         case 's': AppendNumber(name, "%02d", at.Second); break;
         case '%': name += '%'; break;
-        default: break;
+        default:
+            // "%" and any other character go together: all of a UTF-8 character, not its first byte
+            for (std::size_t more = ContinuationBytes(static_cast<unsigned char>(pattern[i]));
+                 more > 0 && i + 1 < length && IsContinuationByte(pattern[i + 1]); --more)
+                ++i;
+            break;
         }
     }
     return name;

@@ -33,6 +33,13 @@ INSTANTIATE_TEST_SUITE_P(Patterns, ExpandFileNamePatternTest,
                                          PatternCase{"%", ""},
                                          PatternCase{"%Y%M%D", ""},
                                          PatternCase{"%%%", "%"},
+                                         // a "%" drops the whole UTF-8 character after it
+                                         PatternCase{"a%\u0416b\u0416", "ab\u0416"},
+                                         PatternCase{"x%\u20ACy", "xy"},
+                                         PatternCase{"%\U0001F600z", "z"},
+                                         PatternCase{"%\u0416", ""},
+                                         // a stray byte goes alone
+                                         PatternCase{"a%\x80\x80" "b", "a\x80" "b"},
                                          PatternCase{"", ""}));
 
 TEST(ExpandFileNamePattern, PadsEveryFieldToItsWidth)
