@@ -257,8 +257,9 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
 std::string MeasureUsage()
 {
     std::string models;
-    for (const std::string& name : Sim::DutModelNames())
-        models += (models.empty() ? "" : ", ") + name;
+    const std::string catalogue = Sim::DutModelCatalogue();
+    for (std::size_t pos = 0, end; (end = catalogue.find('\n', pos)) != std::string::npos; pos = end + 1)
+        models += "                      " + catalogue.substr(pos, end - pos + 1);
     return "Usage: tarven-measure [options]\n"
            "Measures the amplitude and phase response with the Kelvo instrument, without windows.\n"
            "Numbers take the program's engineering notation, with their unit or without: 1Meg,\n"
@@ -268,12 +269,11 @@ std::string MeasureUsage()
            "  --simulate MODEL[,MODEL2]\n                    the simulated instrument instead of the first USB device.\n"
            "                    With two models the first is connected while calibrating and the\n"
            "                    second for the measurements (calibrate on a cable, then insert).\n"
-           "                    Models: " + models + "; a bare --simulate is through.\n"
-           "                    Parameters follow a colon: lowpass:fc=30Meg,order=3\n"
-           "                      fc and order (lowpass), f0 and q (bandpass, notch); every model\n"
-           "                      has the set-up's cables too: loss (dB, default 0.2) and delay (s,\n"
-           "                      default 5n), so a device inserted after a calibration on through\n"
-           "                      shows its own response\n"
+           "                    A bare --simulate is through. Parameters follow a colon:\n"
+           "                    lowpass:fc=30Meg,order=3. The models and their parameters:\n" +
+           models +
+           "                    A device inserted after a calibration on through so shows its own\n"
+           "                    response.\n"
            "  --pause           after the calibration, wait for Enter before measuring (time to\n"
            "                    insert the device on real hardware)\n"
            "Sweep\n"

@@ -15,13 +15,9 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
             std::string why;
             Vo::Sim::TSimInstrument probe;
             if (line.Model.empty() || !probe.SetDut(line.Model, &why)) {
-                QString models;
-                for (const std::string& name : Vo::Sim::DutModelNames())
-                    models += (models.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromStdString(name);
-                line.Error = QStringLiteral("unknown simulated device '%1'%2; models: %3")
-                                 .arg(QString::fromStdString(line.Model),
-                                      why.empty() ? QString() : QStringLiteral(" (") + QString::fromStdString(why) + ')',
-                                      models);
+                // the reason names the bad parameter, or lists the models once
+                line.Error = QStringLiteral("--simulate=%1: %2").arg(QString::fromStdString(line.Model),
+                                                                     QString::fromStdString(why));
                 return line;
             }
         } else if (argument == QLatin1String("--connect")) {
@@ -45,8 +41,8 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
 QString TCommandLine::Usage()
 {
     QString models;
-    for (const std::string& name : Vo::Sim::DutModelNames())
-        models += QStringLiteral(" ") + QString::fromStdString(name);
+    for (const QString& line : QString::fromStdString(Vo::Sim::DutModelCatalogue()).split('\n', Qt::SkipEmptyParts))
+        models += QStringLiteral("                        ") + line + '\n';
     return QStringLiteral(
                "Usage: tarven [--simulate[=MODEL]] [--connect] [--generator] [--reset-settings] [--help] [--version]\n"
                "Control program of the Kelvo generator and frequency-response meter.\n"
@@ -54,7 +50,9 @@ QString TCommandLine::Usage()
                "  --simulate[=MODEL]  work with the simulated instrument instead of the USB bridge;\n"
                "                      MODEL is the device under test (default: the one used\n"
                "                      last, at first through),\n"
-               "                      e.g. lowpass or lowpass:fc=30Meg. Models:%1\n"
+               "                      e.g. lowpass or lowpass:fc=30Meg,order=3. The models and\n"
+               "                      their parameters:\n"
+               "%1"
                "  --connect           connect as soon as the window is up\n"
                "  --generator         allow the generator mode (Генератор > Режим > Генератор)\n"
                "                      in this run; the menu option Разрешить режим генератора\n"

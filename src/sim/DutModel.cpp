@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/Cmnroutines.h"
+#include "common/NumberArgument.h"
 
 namespace Vo::Sim {
 
@@ -120,6 +121,7 @@ struct TParamRule {
     double Max;            // inclusive
     bool Whole = false;
     const char* Meaning;
+    const char* Unit = ""; // may follow the value: "fc=30MegHz"
 };
 
 struct TModelKind {
@@ -129,8 +131,8 @@ struct TModelKind {
 };
 
 // The cables' parameters, which every model has.
-const TParamRule kLoss{"loss", 0.2, 0.0, 100.0, false, "cable loss in dB"};
-const TParamRule kDelay{"delay", 5e-9, 0.0, 1e-3, false, "cable delay in seconds"};
+const TParamRule kLoss{"loss", 0.2, 0.0, 100.0, false, "cable loss in dB", "dB"};
+const TParamRule kDelay{"delay", 5e-9, 0.0, 1e-3, false, "cable delay in seconds", "s"};
 
 const std::vector<TModelKind>& Kinds()
 {
@@ -139,16 +141,16 @@ const std::vector<TModelKind>& Kinds()
          {kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TThrough>(p); }},
         {"lowpass",
-         {{"fc", 30e6, 1.0, 1e10, false, "cut-off frequency in Hz"},
+         {{"fc", 30e6, 1.0, 1e10, false, "cut-off frequency in Hz", "Hz"},
           {"order", 3, 1, 12, true, "filter order"},
           kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TLowpass>(p); }},
         {"bandpass",
-         {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
+         {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz", "Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
           kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TResonator>(p, false); }},
         {"notch",
-         {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
+         {{"f0", 50e6, 1.0, 1e10, false, "centre frequency in Hz", "Hz"}, {"q", 5.0, 0.05, 1e4, false, "quality factor"},
           kLoss, kDelay},
          [](const TParams& p) { return std::make_unique<TResonator>(p, true); }},
         {"open", {kLoss, kDelay}, [](const TParams& p) { return std::make_unique<TOpen>(p); }},
@@ -231,9 +233,10 @@ bool ParseParams(const TModelKind& kind, const std::string& text, TParams& param
             return Fail(error, "model " + std::string(kind.Name) + " has no parameter '" + key +
                                    "'; parameters: " + ParamList(kind));
         double value = 0.0;
-        if (valueText.empty() || !TextToDouble(valueText, value) || !std::isfinite(value))
-            return Fail(error, "model " + std::string(kind.Name) + ": '" + valueText + "' is not a number (" + key +
-                                   ", " + rule->Meaning + ")");
+        // the whole value is a number, as on every command line: "fc=abc" must not become 0 Hz
+        if (!IsWholeNumberText(valueText, rule->Unit) || !TextToDouble(valueText, value) || !std::isfinite(value))
+            return Fail(error, "model " + std::string(kind.Name) + ": " + key + ": '" + valueText +
+                                   "' is not a number (" + rule->Meaning + ")");
         if (value < rule->Min || value > rule->Max || (rule->Whole && value != std::floor(value)))
             return Fail(error, "model " + std::string(kind.Name) + ": " + key + " must be " +
                                    (rule->Whole ? "a whole number " : "") + "from " + Eng(rule->Min) + " to " +
@@ -251,6 +254,32 @@ std::vector<std::string> DutModelNames()
     for (const TModelKind& kind : Kinds())
         names.emplace_back(kind.Name);
     return names;
+}
+
+std::string DutModelCatalogue()
+{
+    // the cables' two come last in every model and are told once, at the end
+    // values as they are typed: "30Meg", "5n", "0.2"
+    const auto typed = [](double value, const std::string& unit) {
+        return unit == "Hz" || unit == "s" ? FormatEngText(value, "%g%s", "%g") : FormatPlainText(value, "%g");
+    };
+    const auto rule = [&](const TParamRule& r) {
+        std::string text = std::string(r.Name) + " (" + (*r.Unit ? std::string(r.Unit) + ", " : std::string());
+        if (r.Whole)
+            text += typed(r.Min, r.Unit) + " to " + typed(r.Max, r.Unit) + ", ";
+        return text + "default " + typed(r.Default, r.Unit) + ")";
+    };
+    std::string text;
+    for (const TModelKind& kind : Kinds()) {
+        std::string line = kind.Name;
+        line.resize(10, ' ');
+        std::string params;
+        for (const TParamRule& r : kind.Params)
+            if (std::string(r.Name) != kLoss.Name && std::string(r.Name) != kDelay.Name)
+                params += (params.empty() ? "" : ", ") + rule(r);
+        text += line + (params.empty() ? "no parameters of its own" : params) + "\n";
+    }
+    return text + "(every)   " + rule(kLoss) + ", " + rule(kDelay) + ": the set-up's cables\n";
 }
 
 std::unique_ptr<TDutModel> MakeDutModel(const std::string& description, std::string* error)

@@ -21,6 +21,11 @@ public:
 // The model names MakeDutModel knows, in the order a help text lists them.
 std::vector<std::string> DutModelNames();
 
+// Every model with its parameters, their units and defaults, one model a line, for a --help text:
+// "lowpass   fc (Hz, default 30Meg), order (1 to 12, default 3)", then a line of the cables' loss
+// and delay, which every model has.
+std::string DutModelCatalogue();
+
 // Builds a model from "name" or "name:key=value,key=value" (values in the program's engineering
 // notation, "30Meg", "10n"). Returns null and, when error is given, a message that says what is
 // wrong (an unknown model lists the known ones).

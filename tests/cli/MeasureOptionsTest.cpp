@@ -73,7 +73,10 @@ TEST(MeasureOptions, HelpWinsOverEverythingElse)
     EXPECT_EQ(Parse({"--sweeps", "2", "--help"}, options, error), TParseOutcome::Help);
     EXPECT_EQ(Parse({"-h"}, options, error), TParseOutcome::Help);
     EXPECT_NE(MeasureUsage().find("--simulate MODEL[,MODEL2]"), std::string::npos);
-    EXPECT_NE(MeasureUsage().find("through, lowpass, bandpass, notch, open"), std::string::npos);
+    for (const char* model : {"through   no parameters", "lowpass   fc (Hz, default 30Meg), order (1 to 12, default 3)",
+                              "bandpass  f0 (Hz, default 50Meg), q (default 5)", "notch     f0 (Hz", "open      ",
+                              "loss (dB, default 0.2), delay (s, default 5n)"})
+        EXPECT_NE(MeasureUsage().find(model), std::string::npos) << model;
 }
 
 TEST(MeasureOptions, BadArgumentsSayWhatIsWrong)
@@ -112,6 +115,7 @@ TEST(MeasureOptions, BadArgumentsSayWhatIsWrong)
         {{"--report="}, "--report needs a file name"},
         {{"--simulate", "highpass"}, "--simulate: unknown model 'highpass'; the models are: through, lowpass"},
         {{"--simulate", "lowpass:fc=-3"}, "--simulate: model lowpass: fc must be"},
+        {{"--simulate=lowpass:fc=abc"}, "--simulate: model lowpass: fc: 'abc' is not a number (cut-off frequency in Hz)"},
         {{"--simulate", "through,lowpass,notch"}, "--simulate takes one model, or two"},
         {{"--pause"}, "--pause waits after a calibration"},
         {{"--plot", "response.jpg"}, "--plot needs a file name ending in .pdf"},

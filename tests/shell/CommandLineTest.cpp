@@ -37,5 +37,15 @@ TEST(CommandLine, UnderstandsItsOptionsAndRefusesEverythingElse)
         EXPECT_EQ(line.Help, c.help) << what;
         EXPECT_EQ(line.Version, c.version) << what;
     }
-    EXPECT_TRUE(TCommandLine::Parse({"--simulate=teapot"}).Error.contains("through")); // lists the models
+}
+
+TEST(CommandLine, ABadModelIsToldOnceWithTheModelsOrTheParameterAtFault)
+{
+    const QString unknown = TCommandLine::Parse({"--simulate=teapot"}).Error;
+    EXPECT_EQ(unknown, "--simulate=teapot: unknown model 'teapot'; the models are: through, lowpass, bandpass, notch, open");
+    EXPECT_EQ(unknown.count("lowpass"), 1);
+    EXPECT_EQ(TCommandLine::Parse({"--simulate=lowpass:fc=abc"}).Error,
+              "--simulate=lowpass:fc=abc: model lowpass: fc: 'abc' is not a number (cut-off frequency in Hz)");
+    EXPECT_TRUE(TCommandLine::Usage().contains("lowpass   fc (Hz, default 30Meg), order (1 to 12, default 3)"));
+    EXPECT_TRUE(TCommandLine::Usage().contains("loss (dB, default 0.2), delay (s, default 5n)"));
 }

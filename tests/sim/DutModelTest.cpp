@@ -98,6 +98,19 @@ TEST(DutModel, ParametersTakeEngineeringNotationAndADecimalComma)
     EXPECT_NEAR(Db(Make("through:loss=0,5")->Response(1e6)), -0.5, 1e-9);
     EXPECT_NEAR(Db(Make("through:loss=1,5,delay=1n")->Response(1e6)), -1.5, 1e-9);
     EXPECT_EQ(Make("lowpass:fc=30Meg,order=2")->Describe(), "lowpass: fc=30 MHz, order=2, loss=0.2 dB, delay=5 ns");
+    EXPECT_EQ(Make("lowpass:fc=30MegHz,loss=1dB,delay=10ns")->Describe(),
+              "lowpass: fc=30 MHz, order=3, loss=1 dB, delay=10 ns");
+}
+
+TEST(DutModel, TheCatalogueListsEveryModelWithItsParametersUnitsAndDefaults)
+{
+    EXPECT_EQ(Vo::Sim::DutModelCatalogue(),
+              "through   no parameters of its own\n"
+              "lowpass   fc (Hz, default 30Meg), order (1 to 12, default 3)\n"
+              "bandpass  f0 (Hz, default 50Meg), q (default 5)\n"
+              "notch     f0 (Hz, default 50Meg), q (default 5)\n"
+              "open      no parameters of its own\n"
+              "(every)   loss (dB, default 0.2), delay (s, default 5n): the set-up's cables\n");
 }
 
 TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
@@ -114,7 +127,9 @@ TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
         {"lowpass:order=0", "order must be a whole number from 1 to 12, not 0"},
         {"bandpass:q=0", "q must be"},
         {"through:delay=-1n", "delay must be"},
-        {"notch:f0=abc", "f0 must be"}, // letters are skipped, leaving 0 Hz
+        {"notch:f0=abc", "model notch: f0: 'abc' is not a number (centre frequency in Hz)"},
+        {"lowpass:fc=30xyz", "model lowpass: fc: '30xyz' is not a number"},
+        {"lowpass:fc=30MegdB", "fc: '30MegdB' is not a number"}, // another parameter's unit
     };
     for (const Case& c : cases) {
         std::string error;
