@@ -46,6 +46,25 @@ bool IsProcessLink(const std::string& path)
     return statfs(ParentOf(path).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+// The descriptor that /proc/self/fd/N or /dev/fd/N stands for, or -1.
+int OwnDescriptor(const std::string& path)
+{
+    for (const char* folder : {"/proc/self/fd/", "/dev/fd/"}) {
+        const std::string prefix = folder;
+        if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size() ||
+            path.size() > prefix.size() + 9)
+            continue;
+        int fd = 0;
+        for (std::size_t i = prefix.size(); i < path.size(); ++i) {
+            if (path[i] < '0' || path[i] > '9')
+                return -1;
+            fd = fd * 10 + (path[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
 bool ReadLink(const std::string& path, std::string& target)
 {
     std::vector<char> buffer(PATH_MAX);
@@ -143,13 +162,16 @@ void TOutputFile::Discard()
 
 bool TOutputFile::OpenDirect(bool truncate)
 {
+    // /dev/stdout sent to a file: written through the process' own descriptor, which shares its
+    // place in the file, so what is printed before and after stays in order around the output
+    const int own = OwnDescriptor(FTarget.Path);
+    if (own >= 0 && (fcntl(own, F_GETFL) & O_ACCMODE) != O_RDONLY) {
+        FFd = fcntl(own, F_DUPFD_CLOEXEC, 0);
+        return FFd >= 0 || Fail(TOutputFailure::Open, errno);
+    }
     FFd = open(FTarget.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0));
     if (FFd < 0)
         return Fail(TOutputFailure::Open, errno);
-    // /dev/stdout sent to a file: what the program printed before stays, the report follows it
-    struct stat status {};
-    if (!truncate && fstat(FFd, &status) == 0 && S_ISREG(status.st_mode))
-        fcntl(FFd, F_SETFL, fcntl(FFd, F_GETFL) | O_APPEND);
     return true;
 }
 

@@ -116,6 +116,19 @@ TEST_F(OutputFileTest, AnOpenFileBehindProcIsWrittenAsItIs)
     close(ends[0]);
 }
 
+TEST_F(OutputFileTest, StandardOutputSentToAFileKeepsWhatIsPrintedAroundTheOutputInOrder)
+{
+    // as "tarven-measure --report /dev/stdout > all.txt" prints, writes the report, prints again
+    const fs::path file = FDir / "all.txt";
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "before\n", 7), 7);
+    ASSERT_TRUE(WriteOutputFile("/proc/self/fd/" + std::to_string(fd), "report\n").Ok());
+    ASSERT_EQ(write(fd, "after\n", 6), 6);
+    close(fd);
+    EXPECT_EQ(ScratchFolder::ReadAll(file), "before\nreport\nafter\n");
+}
+
 TEST_F(OutputFileTest, ADeviceIsWrittenDirectlyAndNeverReplaced)
 {
     if (!fs::exists("/dev/full"))
