@@ -128,9 +128,7 @@ void TfrmAPFVarMainFrame::RunCalibration(bool needTau)
     if (needTau) {
         FEngine->Measure();
         FEngine->MeasureTau();
-        // to the nearest 0.001 ns, a half going to the even neighbour
-        const double ns = FEngine->GetTau() * Vo::TKelvoAPFVar::kTauToNs;
-        vGrid->SetValue(vge_Calibrate_Tau, std::nearbyint(ns * 1000.0) / 1000.0);
+        ShowTau();
         // the mode may have been switched during that sweep; the instrument then takes no other
         if (FEngine->Gen() && FEngine->Gen()->GetMode() != Vo::kmAPFVar)
             return;
@@ -140,6 +138,13 @@ void TfrmAPFVarMainFrame::RunCalibration(bool needTau)
     double x = 0.0;
     if (VariantToDouble(vge_Calibrate_Level->Value(), x))
         FEngine->Calibrate(x);
+}
+
+void TfrmAPFVarMainFrame::ShowTau()
+{
+    // to the nearest 0.001 ns, a half going to the even neighbour
+    const double ns = FEngine->GetTau() * Vo::TKelvoAPFVar::kTauToNs;
+    vGrid->SetValue(vge_Calibrate_Tau, std::nearbyint(ns * 1000.0) / 1000.0);
 }
 
 void TfrmAPFVarMainFrame::ShowCalibrLevel(double level)

@@ -24,6 +24,8 @@ public:
     void RunCalibration(bool needTau);
     // Shows the engine's range, output level and start phase.
     void ShowParams();
+    // Shows the engine's group delay in "ГВЗ, нс".
+    void ShowTau();
     // The calibration-level cursor moved: shows its level, to 0.01 dB.
     void ShowCalibrLevel(double level);
 

@@ -271,6 +271,7 @@ void TfrmMain::BuildMenus()
     barBtn_APFGraphs_SaveBoth =
         AddAction(dxBarSub_APFGraphs_SaveAs, "barBtn_APFGraphs_SaveBoth", QStringLiteral("Оба графика..."));
     barBtn_APFGraphs_SaveBoth->setToolTip(QStringLiteral("Оба графика"));
+    AddFileCommandItems(dxBarSubAPFVar, dxBarSubGraphAPF);
 
     QMenu* dxBarSubAPFCursor = menu("dxBarSubAPFCursor", QStringLiteral("Курсор"));
     QMenu* dxBarSub_APFCursor_CalibrLevel =

@@ -155,6 +155,14 @@ private:
     void ShowSimOutputsPanel();
     void barBtn_ViewGen_SimOutputsClick();
 
+    // file commands (MainFileCommands.cpp)
+    void AddFileCommandItems(QMenu* measureMenu, QMenu* graphMenu);
+    void barBtn_APFVar_SaveCalibrationClick();
+    void barBtn_APFVar_LoadCalibrationClick();
+    void barBtn_APFGraphs_ExportClick();
+    void barBtn_APFGraphs_LoadCurveClick();
+    void barBtn_APFGraphs_DifferenceClick();
+
     // curve options (MainCurveCommands.cpp)
     void AddCurveOptionItems(QMenu* graphMenu);
     void barBtn_GraphAPF_LegendClick();
@@ -244,6 +252,11 @@ private:
     QAction* barBtn_GraphAPF_ZoomMode = nullptr;
     QAction* barBtn_GraphAPF_CursorsMode = nullptr;
     QAction* barBtn_GraphAPF_FixedFreqAxis = nullptr;
+    QAction* barBtn_APFVar_SaveCalibration = nullptr;
+    QAction* barBtn_APFVar_LoadCalibration = nullptr;
+    QAction* barBtn_APFGraphs_Export = nullptr;
+    QAction* barBtn_APFGraphs_LoadCurve = nullptr;
+    QAction* barBtn_APFGraphs_Difference = nullptr;
     QAction* barBtn_GraphAPF_Legend = nullptr;
     QAction* barBtn_GraphAPF_DistinctColours = nullptr;
     QAction* barBtn_APFGraphs_SaveA = nullptr;

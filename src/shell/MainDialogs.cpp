@@ -1,7 +1,10 @@
 #include "shell/MainDialogs.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -52,4 +55,83 @@ bool TMainDialogs::Confirm(QWidget* owner, const QString& title, const QString& 
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+namespace {
+
+struct TFileKindSettings {
+    const TTextOption& Folder;
+    const TIntegerOption& Filter;
+    const char* DialogName;
+    const char* Suffix; // the default suffix of a written file
+};
+
+TFileKindSettings SettingsOf(TFileKind kind)
+{
+    switch (kind) {
+    case TFileKind::Calibration:
+        return {Option::CalibrationFolder, Option::CalibrationFilter, "dlgCalibrationFile", "cal"};
+    case TFileKind::Export:
+        return {Option::ExportFolder, Option::ExportFilter, "dlgExport", "csv"};
+    case TFileKind::Curve:
+        break;
+    }
+    return {Option::CurveFolder, Option::CurveFilter, "dlgCurveFile", "csv"};
+}
+
+} // namespace
+
+QStringList TMainDialogs::FileFilters(TFileKind kind)
+{
+    switch (kind) {
+    case TFileKind::Calibration:
+        return {QStringLiteral("Калибровка (*.cal)"), QStringLiteral("Все файлы (*)")};
+    case TFileKind::Export:
+        return {QStringLiteral("CSV, текущая кривая (*.csv)"), QStringLiteral("CSV, все кривые (*.csv)"),
+                QStringLiteral("Touchstone, текущая кривая (*.s2p)")};
+    case TFileKind::Curve:
+        break;
+    }
+    return {QStringLiteral("Кривые: отчет, CSV, Touchstone (*.txt *.csv *.s1p *.s2p)"), QStringLiteral("Все файлы (*)")};
+}
+
+bool TMainDialogs::AskFileName(QWidget* owner, TFileKind kind, bool save, QString* fileName, int* filterIndex)
+{
+    const TFileKindSettings remembered = SettingsOf(kind);
+    const QStringList filters = FileFilters(kind);
+    QFileDialog dialog(owner);
+    dialog.setObjectName(QString::fromLatin1(remembered.DialogName));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (save)
+        dialog.setDefaultSuffix(QString::fromLatin1(remembered.Suffix));
+    const QString folder = FSettings.Value(remembered.Folder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    dialog.selectNameFilter(filters.value(FSettings.Value(remembered.Filter) - 1));
+    // The type chosen gives the suffix of a name typed without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const int star = filter.indexOf(QLatin1String("*."));
+        if (star >= 0)
+            dialog.setDefaultSuffix(filter.mid(star + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    *fileName = dialog.selectedFiles().constFirst();
+    *filterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    FSettings.SetValue(remembered.Folder, QFileInfo(*fileName).absolutePath());
+    FSettings.SetValue(remembered.Filter, *filterIndex);
+    return true;
+}
+
+bool TMainDialogs::ChooseItem(QWidget* owner, const QString& title, const QString& label, const QStringList& items,
+                              int* index)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(owner, title, label, items, 0, false, &ok);
+    if (!ok)
+        return false;
+    *index = static_cast<int>(items.indexOf(chosen));
+    return *index >= 0;
 }

@@ -6,6 +6,14 @@
 class QWidget;
 class TSettings;
 
+// The files of the main window's file commands; each kind has its own file types and remembers
+// its own folder and type.
+enum class TFileKind {
+    Calibration, // "Сохранить калибровку…", "Загрузить калибровку…"
+    Export,      // "Экспорт…"
+    Curve,       // "Загрузить кривую…"
+};
+
 // The modal dialogs of the main window, behind an interface so that tests can answer them.
 class IMainDialogs {
 public:
@@ -16,6 +24,12 @@ public:
     virtual void ShowError(QWidget* owner, const QString& title, const QString& text) = 0;
     // A question with "Да" and "Нет"; true for yes.
     virtual bool Confirm(QWidget* owner, const QString& title, const QString& text) = 0;
+    // A file to write or to read; false when cancelled. filterIndex (1-based among
+    // TMainDialogs::FileFilters(kind)) is the type chosen; reading leaves it alone.
+    virtual bool AskFileName(QWidget* owner, TFileKind kind, bool save, QString* fileName, int* filterIndex) = 0;
+    // One of items; false when cancelled.
+    virtual bool ChooseItem(QWidget* owner, const QString& title, const QString& label, const QStringList& items,
+                            int* index) = 0;
 };
 
 // The save dialog with the five file types, default suffix "bmp", and the critical message box.
@@ -27,9 +41,14 @@ public:
     bool AskGraphFileName(QWidget* owner, QString* fileName, int* filterIndex) override;
     void ShowError(QWidget* owner, const QString& title, const QString& text) override;
     bool Confirm(QWidget* owner, const QString& title, const QString& text) override;
+    bool AskFileName(QWidget* owner, TFileKind kind, bool save, QString* fileName, int* filterIndex) override;
+    bool ChooseItem(QWidget* owner, const QString& title, const QString& label, const QStringList& items,
+                    int* index) override;
 
     // The five file types, in the order of their 1-based filter index.
     static QStringList GraphFileFilters();
+    // The file types of a file command, in the order of their 1-based filter index.
+    static QStringList FileFilters(TFileKind kind);
 
 private:
     TSettings& FSettings;

@@ -90,6 +90,13 @@ inline constexpr TNumberOption PhaseAxisMaxDeg{"axes/phase_max_deg", 90.0, -kAny
 // The save dialog of the graphs: its folder (empty: the working folder) and file type (1-based).
 inline constexpr TTextOption GraphSaveFolder{"dialogs/graph_folder", "", IsAbsoluteFolderPath};
 inline constexpr TIntegerOption GraphSaveFilter{"dialogs/graph_filter", 1, 1, 5};
+// The dialogs of the file commands, the same way.
+inline constexpr TTextOption CalibrationFolder{"dialogs/calibration_folder", "", IsAbsoluteFolderPath};
+inline constexpr TIntegerOption CalibrationFilter{"dialogs/calibration_filter", 1, 1, 2};
+inline constexpr TTextOption ExportFolder{"dialogs/export_folder", "", IsAbsoluteFolderPath};
+inline constexpr TIntegerOption ExportFilter{"dialogs/export_filter", 1, 1, 3};
+inline constexpr TTextOption CurveFolder{"dialogs/curve_folder", "", IsAbsoluteFolderPath};
+inline constexpr TIntegerOption CurveFilter{"dialogs/curve_filter", 1, 1, 2};
 
 // The device under test of the simulated instrument; empty: the simulator's own default.
 inline constexpr TTextOption SimulatedDevice{"simulator/device", "", IsSimulatedDevice};

@@ -49,12 +49,30 @@ public:
         Questions.push_back(title);
         return ConfirmAnswer;
     }
+    // File dialogs of the file commands take their answers from Answers too.
+    bool AskFileName(QWidget* owner, TFileKind kind, bool, QString* fileName, int* filterIndex) override
+    {
+        FileKinds.push_back(kind);
+        return AskGraphFileName(owner, fileName, filterIndex);
+    }
+    bool ChooseItem(QWidget*, const QString&, const QString&, const QStringList& items, int* index) override
+    {
+        ChoiceItems = items;
+        if (Choices.empty())
+            return false;
+        *index = Choices.front();
+        Choices.pop_front();
+        return true;
+    }
 
     std::deque<Answer> Answers;
     std::vector<Error> Errors;
     int Asked = 0;
     std::vector<QString> Questions;
     bool ConfirmAnswer = true;
+    std::vector<TFileKind> FileKinds;
+    std::deque<int> Choices; // index into the items offered
+    QStringList ChoiceItems;
 };
 
 // A main window on the simulated instrument, with a fake clock, no real yielding, scripted
