@@ -22,6 +22,7 @@
 #include "graphs/CurveTitle.h"
 #include "graphs/FrequencySpan.h"
 #include "graphs/MarkerTexts.h"
+#include "graphs/PhaseAxisFit.h"
 #include "graphs/Frameapfgrsettings.h"
 #include "graphs/Frameapfseries.h"
 #include "model/KelvoAPFVar.h"
@@ -30,6 +31,7 @@
 #include "widgets/ChartLegend.h"
 #include "widgets/ChartPanner.h"
 #include "widgets/ChartZoomer.h"
+#include "widgets/ClipArrows.h"
 #include "widgets/ColouredCurve.h"
 #include "widgets/CursorLabels.h"
 #include "widgets/CursorTool.h"
@@ -99,6 +101,8 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     connect(FCurveModel, &TCurveModel::CurrentChanged, this, [this](int index) { CurrentCurveChanged(index); });
     connect(FCurveModel, &TCurveModel::PointsChanged, this, [this](int index) {
         DrawCurvePoints(index);
+        if (FPhaseFitPending && FCurveModel->IsCurrent(index))
+            FitPhaseAxisToCurrent();
         chartA->replot();
         chartPh->replot();
     });
@@ -134,7 +138,7 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     chartCursorCalibrLevel->SetDraggable(true);
     connect(chartCursorCalibrLevel, &TCursorTool::Changed, this,
             [this](TCursorTool* cursor) { chartCursorCalibrLevelChange(cursor); });
-    CreateCursorLabels();
+    CreateOverlays();
 
     FormCreate();
 }
@@ -207,7 +211,7 @@ TCursorTool* TfrmAPFGraphsFrame::CreateCursor(QwtPlot* chart, TColouredCurve* se
     return cursor;
 }
 
-void TfrmAPFGraphsFrame::CreateCursorLabels()
+void TfrmAPFGraphsFrame::CreateOverlays()
 {
     auto text = [](const std::string& s) { return QString::fromStdString(s); };
     FLabelsA = new TCursorLabels({{chartCursorAleft, kLeftCursorColour}, {chartCursorAright, kRightCursorColour}},
@@ -218,7 +222,26 @@ void TfrmAPFGraphsFrame::CreateCursorLabels()
     FLabelsPh->attach(chartPh);
     FLabelsA->setVisible(false);
     FLabelsPh->setVisible(false);
+
+    FClipA = new TClipArrows([this]() -> const QwtPlotCurve* { return FCurSeriesA; });
+    FClipPh = new TClipArrows([this]() -> const QwtPlotCurve* { return FCurSeriesPh; });
+    FClipA->attach(chartA);
+    FClipPh->attach(chartPh);
+    FClipA->setVisible(false);
+    FClipPh->setVisible(false);
 }
+
+void TfrmAPFGraphsFrame::SetClipArrows(bool on)
+{
+    if (on == ClipArrows())
+        return;
+    FClipA->setVisible(on);
+    FClipPh->setVisible(on);
+    chartA->replot();
+    chartPh->replot();
+}
+
+bool TfrmAPFGraphsFrame::ClipArrows() const { return FClipA->isVisible(); }
 
 void TfrmAPFGraphsFrame::SetMarkerLabels(bool on)
 {
@@ -320,6 +343,39 @@ void TfrmAPFGraphsFrame::SetLogFreqAxis(bool on)
     if (frmAPFGrSettingsFrame)
         frmAPFGrSettingsFrame->ShowLogFreqAxis(on);
     emit LogFreqAxisChanged(on);
+}
+
+void TfrmAPFGraphsFrame::SetPhaseLagNegative(bool on)
+{
+    if (on == PhaseLagNegative())
+        return;
+    FPhaseSign = on ? -1.0 : 1.0;
+    for (int i = 0; i < FCurveModel->Count(); ++i)
+        DrawCurvePoints(i);
+    for (TCursorTool* cursor : {chartCursorPhleft, chartCursorPhright})
+        cursor->SetYValue(-cursor->YValue());
+    chartPh->replot();
+}
+
+void TfrmAPFGraphsFrame::SetFitPhaseAxisOnce(bool on)
+{
+    FFitPhaseAxisOnce = on;
+    FPhaseFitPending = on;
+}
+
+void TfrmAPFGraphsFrame::FitPhaseAxisToCurrent()
+{
+    const std::vector<double>& phases = FCurveModel->Current().Points.Phases;
+    if (phases.empty() || !frmAPFGrSettingsFrame)
+        return;
+    FPhaseFitPending = false;
+    if (chartPh->axisAutoScale(QwtPlot::yLeft))
+        return; // it follows the data anyway
+    const auto [lowest, highest] = std::minmax_element(phases.begin(), phases.end());
+    const double a = FPhaseSign * *lowest;
+    const double b = FPhaseSign * *highest;
+    const TAxisRange fitted = FitPhaseAxis(std::min(a, b), std::max(a, b));
+    frmAPFGrSettingsFrame->SetPhaseAxisLimits(fitted.Min, fitted.Max);
 }
 
 namespace {
@@ -600,7 +656,7 @@ void TfrmAPFGraphsFrame::DrawCurvePoints(int index)
         const double x = points.Frequencies[i];
         level->AddXY(x, points.Levels[i]);
         // no colour of its own: the series' colour, also after the curve is given another one
-        phase->AddXY(x, points.Phases[i], points.Levels[i] > kLowLevel ? QColor() : kLowLevelPhaseColour);
+        phase->AddXY(x, FPhaseSign * points.Phases[i], points.Levels[i] > kLowLevel ? QColor() : kLowLevelPhaseColour);
     }
 }
 

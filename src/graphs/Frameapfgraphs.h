@@ -19,6 +19,7 @@ class TChartPanner;
 class TChartZoomer;
 class TColouredCurve;
 class TCurveModel;
+class TClipArrows;
 class TCursorLabels;
 class TCursorTool;
 
@@ -48,6 +49,19 @@ public:
     // The frequency axis of every chart on a logarithmic scale (decade ticks); linear by default.
     void SetLogFreqAxis(bool on);
     bool LogFreqAxis() const { return FLogFreqAxis; }
+    // Phases drawn and read with the network analyzer's sign, a delay making the phase fall; off
+    // by default (the meter's sign, a delay makes it rise). The curves, the report and the engine
+    // keep the meter's sign. The phase cursors are mirrored with the traces; the settings panel's
+    // MirrorPhaseAxis keeps the traces in view when the operator switches.
+    void SetPhaseLagNegative(bool on);
+    bool PhaseLagNegative() const { return FPhaseSign < 0.0; }
+    // The next measurement drawn fits the phase axis to its phases, once (the limits go into the
+    // settings rows); off by default.
+    void SetFitPhaseAxisOnce(bool on);
+    bool FitPhaseAxisOnce() const { return FFitPhaseAxisOnce; }
+    // Arrows at the edge where a value axis cuts the current curve off; off by default.
+    void SetClipArrows(bool on);
+    bool ClipArrows() const;
     // Labels beside the crosses of the vertical cursors with what they read; off by default.
     void SetMarkerLabels(bool on);
     bool MarkerLabels() const;
@@ -108,6 +122,8 @@ public:
     TCursorTool* chartCursorCalibrLevel = nullptr;
     TCursorLabels* FLabelsA = nullptr;
     TCursorLabels* FLabelsPh = nullptr;
+    TClipArrows* FClipA = nullptr;
+    TClipArrows* FClipPh = nullptr;
 
 signals:
     void LogFreqAxisChanged(bool on);
@@ -121,12 +137,13 @@ private:
     // The series of the model's curve, drawn as the model holds it.
     void CreateCurveSeries(int index);
     void DrawCurvePoints(int index);
+    void FitPhaseAxisToCurrent();
     void ApplyCurveLook(int index);
     void CurveAdded(int index);
     void CurveRemoved(int index);
     void CurrentCurveChanged(int index);
     TCursorTool* CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right);
-    void CreateCursorLabels();
+    void CreateOverlays();
     TChartZoomer* ZoomerOf(const QwtPlot* chart) const;
     TCursorTool* LeftCursorOf(const QwtPlot* chart) const;
     TCursorTool* RightCursorOf(const QwtPlot* chart) const;
@@ -153,6 +170,9 @@ private:
     bool FCursorChanging = false;
     bool FCursorsShowAlways = false;
     bool FLogFreqAxis = false;
+    double FPhaseSign = 1.0; // -1: a delay makes the phase fall
+    bool FFitPhaseAxisOnce = false;
+    bool FPhaseFitPending = false;
     TColouredCurve* FCurSeriesA = nullptr;
     TColouredCurve* FCurSeriesPh = nullptr;
 

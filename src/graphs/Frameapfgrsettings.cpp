@@ -145,6 +145,23 @@ void TfrmAPFGrSettingsFrame::ApplyPhaseAxisSettings()
     WriteNumber(vge_Phx_Phase1, limits.Max);
 }
 
+void TfrmAPFGrSettingsFrame::SetPhaseAxisLimits(double ph0, double ph1)
+{
+    WriteNumber(vge_Phx_Phase0, ph0);
+    WriteNumber(vge_Phx_Phase1, ph1);
+    vGrid->SetValue(vge_Phx_PhaseAuto, TGridValue::FromBool(false));
+    ApplyPhaseAxisSettings();
+}
+
+void TfrmAPFGrSettingsFrame::MirrorPhaseAxis()
+{
+    const TAxisRange current = frmAPFGraphsFrame ? frmAPFGraphsFrame->PhaseAxisRange() : TAxisRange{};
+    const TAxisRange limits = ResolveAxisLimits(vge_Phx_Phase0->Value(), vge_Phx_Phase1->Value(), current);
+    WriteNumber(vge_Phx_Phase0, limits.Max == 0.0 ? 0.0 : -limits.Max);
+    WriteNumber(vge_Phx_Phase1, limits.Min == 0.0 ? 0.0 : -limits.Min);
+    ApplyPhaseAxisSettings();
+}
+
 void TfrmAPFGrSettingsFrame::ShowLogFreqAxis(bool on)
 {
     vGrid->SetValue(vge_Ax_FreqLog, TGridValue::FromBool(on));

@@ -22,6 +22,10 @@ public:
     void SetFreqAxisLimits(double f0, double f1);
     void ApplyLevelAxisSettings();
     void ApplyPhaseAxisSettings();
+    // Phase limits from elsewhere (fitted to a measurement): Ph0, Ph1, "Авто" off, applied.
+    void SetPhaseAxisLimits(double ph0, double ph1);
+    // Ph0 := -Ph1 and Ph1 := -Ph0, applied: the phase sign of the graphs was turned round.
+    void MirrorPhaseAxis();
     // The row "Логарифмическая шкала частот" shows the graphs' scale; it does not apply it.
     void ShowLogFreqAxis(bool on);
     // Rewrites every row under "Курсоры" from the cursors of the graphs panel.

@@ -4,26 +4,44 @@
 #include <QMenu>
 
 #include "graphs/Frameapfgraphs.h"
+#include "graphs/Frameapfgrsettings.h"
 
 TGraphOptionCommands::TGraphOptionCommands(QWidget* window, QMenu* graph, QMenu* cursor)
     : QObject(window), FWindow(window)
 {
-    barBtn_GraphAPF_LogFreqAxis =
-        AddToggle(graph, "barBtn_GraphAPF_LogFreqAxis", QStringLiteral("Логарифмическая шкала частот"));
+    using G = TfrmAPFGraphsFrame;
+    barBtn_GraphAPF_LogFreqAxis = AddToggle(graph, "barBtn_GraphAPF_LogFreqAxis",
+                                            QStringLiteral("Логарифмическая шкала частот"), &G::SetLogFreqAxis);
     PutAfter(graph, "barBtn_GraphAPF_FixedFreqAxis", barBtn_GraphAPF_LogFreqAxis);
+    graph->addSeparator();
+    barBtn_GraphAPF_ClipArrows = AddToggle(graph, "barBtn_GraphAPF_ClipArrows",
+                                           QStringLiteral("Стрелки за краем графика"), &G::SetClipArrows);
+    barBtn_GraphAPF_FitPhaseAxis = AddToggle(graph, "barBtn_GraphAPF_FitPhaseAxis",
+                                             QStringLiteral("Ось фазы — по первому измерению"), &G::SetFitPhaseAxisOnce);
+    barBtn_GraphAPF_PhaseLagNegative = AddToggle(graph, "barBtn_GraphAPF_PhaseLagNegative",
+                                                 QStringLiteral("Фаза: запаздывание — минус"), &G::SetPhaseLagNegative);
+    // The operator turned the sign round: the fixed phase axis turns with the traces. A new layout
+    // takes the sign without this, its rows being remembered as they were shown.
+    connect(barBtn_GraphAPF_PhaseLagNegative, &QAction::triggered, this, [this] {
+        if (FGraphs && frmAPFGrSettingsFrame)
+            frmAPFGrSettingsFrame->MirrorPhaseAxis();
+    });
     cursor->addSeparator();
-    dxBar_APFCursor_MarkerLabels = AddToggle(cursor, "dxBar_APFCursor_MarkerLabels", QStringLiteral("Подписи курсоров"));
-
-    connect(barBtn_GraphAPF_LogFreqAxis, &QAction::triggered, this, &TGraphOptionCommands::LogFreqAxisClick);
-    connect(dxBar_APFCursor_MarkerLabels, &QAction::triggered, this, &TGraphOptionCommands::MarkerLabelsClick);
+    dxBar_APFCursor_MarkerLabels =
+        AddToggle(cursor, "dxBar_APFCursor_MarkerLabels", QStringLiteral("Подписи курсоров"), &G::SetMarkerLabels);
 }
 
-QAction* TGraphOptionCommands::AddToggle(QMenu* menu, const char* name, const QString& caption)
+QAction* TGraphOptionCommands::AddToggle(QMenu* menu, const char* name, const QString& caption, TSetter apply)
 {
     auto* action = new QAction(caption, FWindow);
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
     menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, apply](bool on) {
+        if (FGraphs)
+            (FGraphs->*apply)(on);
+    });
+    FToggles.push_back({action, apply});
     return action;
 }
 
@@ -46,18 +64,6 @@ void TGraphOptionCommands::Attach(TfrmAPFGraphsFrame& graphs)
 {
     FGraphs = &graphs;
     connect(&graphs, &TfrmAPFGraphsFrame::LogFreqAxisChanged, barBtn_GraphAPF_LogFreqAxis, &QAction::setChecked);
-    LogFreqAxisClick();
-    MarkerLabelsClick();
-}
-
-void TGraphOptionCommands::LogFreqAxisClick()
-{
-    if (FGraphs)
-        FGraphs->SetLogFreqAxis(barBtn_GraphAPF_LogFreqAxis->isChecked());
-}
-
-void TGraphOptionCommands::MarkerLabelsClick()
-{
-    if (FGraphs)
-        FGraphs->SetMarkerLabels(dxBar_APFCursor_MarkerLabels->isChecked());
+    for (const TToggle& toggle : FToggles)
+        (graphs.*toggle.Apply)(toggle.Action->isChecked());
 }

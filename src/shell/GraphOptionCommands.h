@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QObject>
 #include <QPointer>
 
@@ -22,15 +24,22 @@ public:
     void Attach(TfrmAPFGraphsFrame& graphs);
 
     QAction* barBtn_GraphAPF_LogFreqAxis = nullptr;
+    QAction* barBtn_GraphAPF_ClipArrows = nullptr;
+    QAction* barBtn_GraphAPF_PhaseLagNegative = nullptr;
+    QAction* barBtn_GraphAPF_FitPhaseAxis = nullptr;
     QAction* dxBar_APFCursor_MarkerLabels = nullptr;
 
 private:
-    QAction* AddToggle(QMenu* menu, const char* name, const QString& caption);
+    using TSetter = void (TfrmAPFGraphsFrame::*)(bool);
+    QAction* AddToggle(QMenu* menu, const char* name, const QString& caption, TSetter apply);
     // Moves an item of the menu to just after the item of that name (beside its kin).
     static void PutAfter(QMenu* menu, const char* name, QAction* action);
-    void LogFreqAxisClick();
-    void MarkerLabelsClick();
 
+    struct TToggle {
+        QAction* Action;
+        TSetter Apply;
+    };
     QWidget* FWindow;
+    std::vector<TToggle> FToggles;
     QPointer<TfrmAPFGraphsFrame> FGraphs;
 };

@@ -37,6 +37,9 @@ const TRememberedToggle kToggles[] = {
     {"dxBar_APFCursor_Synchro", {"cursors/synchronous", true}},
     {"dxBar_APFCursor_ShowAlways", {"cursors/show_in_every_mode", false}},
     {"barBtn_GraphAPF_LogFreqAxis", {"graphs/log_frequency_axis", false}},
+    {"barBtn_GraphAPF_ClipArrows", {"graphs/clip_arrows", false}},
+    {"barBtn_GraphAPF_FitPhaseAxis", {"graphs/fit_phase_axis_once", false}},
+    {"barBtn_GraphAPF_PhaseLagNegative", {"graphs/phase_lag_negative", false}},
     {"dxBar_APFCursor_MarkerLabels", {"cursors/labels", false}},
 };
 

@@ -1,11 +1,14 @@
 #include "ShellFixture.h"
 
+#include <QFile>
 #include <QMenu>
 #include <qwt_plot.h>
 
 #include "ScratchFolder.h"
+#include "graphs/CurveModel.h"
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
+#include "widgets/ColouredCurve.h"
 #include "widgets/FrequencyScale.h"
 #include "shell/Settings.h"
 #include "widgets/PropertyGrid.h"
@@ -32,13 +35,17 @@ protected:
 
 TEST_F(GraphOptionCommandsTest, EveryOptionStartsOffSoTheGraphsLookAsBefore)
 {
-    for (const char* name : {"barBtn_GraphAPF_LogFreqAxis", "dxBar_APFCursor_MarkerLabels"}) {
+    for (const char* name : {"barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows", "barBtn_GraphAPF_FitPhaseAxis",
+                             "barBtn_GraphAPF_PhaseLagNegative", "dxBar_APFCursor_MarkerLabels"}) {
         ASSERT_NE(Action(name), nullptr) << name;
         EXPECT_TRUE(Action(name)->isCheckable()) << name;
         EXPECT_FALSE(Action(name)->isChecked()) << name;
     }
     EXPECT_FALSE(frmAPFGraphsFrame->LogFreqAxis());
     EXPECT_FALSE(frmAPFGraphsFrame->MarkerLabels());
+    EXPECT_FALSE(frmAPFGraphsFrame->ClipArrows());
+    EXPECT_FALSE(frmAPFGraphsFrame->FitPhaseAxisOnce());
+    EXPECT_FALSE(frmAPFGraphsFrame->PhaseLagNegative());
 
     // The log scale stands beside the other switch of the frequency axis.
     const QList<QAction*> graph = FWindow->findChild<QMenu*>("dxBarSubGraphAPF")->actions();
@@ -69,14 +76,57 @@ TEST_F(GraphOptionCommandsTest, TheLogAxisItemAndTheSettingsRowAreOneSwitchThatO
     EXPECT_TRUE(frmAPFGraphsFrame->MarkerLabels());
 }
 
+TEST_F(MainWindowTest, TheOperatorsSignSwitchTurnsTheFixedPhaseAxisButANewLayoutDoesNot)
+{
+    ScratchFolder folder;
+    FSettings = TSettings::InFile(QString::fromStdString((folder / "tarven.conf").string()));
+    MakeWindow();
+    Connect();
+    frmAPFGrSettingsFrame->SetPhaseAxisLimits(-20, 250);
+    Action("barBtn_GraphAPF_PhaseLagNegative")->trigger();
+    EXPECT_TRUE(frmAPFGraphsFrame->PhaseLagNegative());
+    EXPECT_EQ(frmAPFGraphsFrame->PhaseAxisRange().Min, -250.0);
+    EXPECT_EQ(frmAPFGraphsFrame->PhaseAxisRange().Max, 20.0);
+
+    // The rows come back as they were shown, and the sign with them: nothing turns twice.
+    Action("barBtn_Gen_Disconnect")->trigger();
+    ProcessEvents();
+    Connect();
+    ASSERT_NE(frmAPFGraphsFrame, nullptr);
+    EXPECT_TRUE(frmAPFGraphsFrame->PhaseLagNegative());
+    EXPECT_EQ(frmAPFGraphsFrame->PhaseAxisRange().Min, -250.0);
+    EXPECT_EQ(frmAPFGraphsFrame->PhaseAxisRange().Max, 20.0);
+}
+
+TEST_F(GraphOptionCommandsTest, TheReportKeepsTheMetersSignWhateverTheGraphsShow)
+{
+    Action("barBtn_GraphAPF_PhaseLagNegative")->trigger();
+    Action("barBtn_APFVar_Measure")->trigger();
+    ProcessEvents();
+    const QString path = FDir.filePath("report.txt");
+    FWindow->WriteTextReport(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> first = file.readLine().trimmed().split('\t');
+    ASSERT_EQ(first.size(), 3);
+    const auto& curve = frmAPFGraphsFrame->Curves().Current().Points;
+    EXPECT_NEAR(first[2].toDouble(), curve.Phases[0], 1e-3);
+    TColouredCurve* level = nullptr;
+    TColouredCurve* phase = nullptr;
+    frmAPFGraphsFrame->GetCurve(0, level, phase);
+    EXPECT_EQ(phase->Point(0).y(), -curve.Phases[0]);
+    EXPECT_NE(curve.Phases[0], 0.0);
+}
+
 TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
 {
     ScratchFolder folder;
     const QString file = QString::fromStdString((folder / "tarven.conf").string());
     FSettings = TSettings::InFile(file);
     MakeWindow();
-    Action("barBtn_GraphAPF_LogFreqAxis")->trigger();
-    Action("dxBar_APFCursor_MarkerLabels")->trigger();
+    for (const char* name : {"barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows", "barBtn_GraphAPF_FitPhaseAxis",
+                             "barBtn_GraphAPF_PhaseLagNegative", "dxBar_APFCursor_MarkerLabels"})
+        Action(name)->trigger();
     FWindow->close();
     ProcessEvents();
     FWindow.reset();
@@ -89,6 +139,9 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     ASSERT_NE(frmAPFGraphsFrame, nullptr);
     EXPECT_TRUE(frmAPFGraphsFrame->LogFreqAxis());
     EXPECT_TRUE(frmAPFGraphsFrame->MarkerLabels());
+    EXPECT_TRUE(frmAPFGraphsFrame->ClipArrows());
+    EXPECT_TRUE(frmAPFGraphsFrame->FitPhaseAxisOnce());
+    EXPECT_TRUE(frmAPFGraphsFrame->PhaseLagNegative());
 }
 
 } // namespace
