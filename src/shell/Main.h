@@ -58,7 +58,6 @@ public:
     void Connect();
     // Shows the window where it was left last time; maximized the first time.
     void ShowAsRemembered();
-    TSettings& Settings() const { return *FSettings; }
     // The stored curves; they outlive the panels that show them.
     TCurveModel& Curves() const { return *FCurves; }
 

@@ -81,6 +81,9 @@ void TfrmMain::barBtn_APFVar_LoadCalibrationClick()
     int filter = 0;
     if (!FDialogs->AskFileName(this, TFileKind::Calibration, false, &fileName, &filter))
         return;
+    // the device may have gone while the dialog was open, and the panels with it
+    if (!HasAPFPanels())
+        return;
     // The file must fit the sweep of the rows, as a measurement would send it. Rows typed since the
     // last preparation are taken now, as "Измерить АФЧХ" would take them; a calibration in use
     // survives this only when nothing was typed.
@@ -162,7 +165,6 @@ void TfrmMain::barBtn_APFGraphs_LoadCurveClick()
 
 void TfrmMain::barBtn_APFGraphs_DifferenceClick()
 {
-    const TStoredCurve& current = FCurves->Current();
     QStringList names;
     std::vector<int> indices;
     for (int i = 0; i < FCurves->Count(); ++i) {
@@ -171,18 +173,22 @@ void TfrmMain::barBtn_APFGraphs_DifferenceClick()
             indices.push_back(i);
         }
     }
-    if (current.Points.IsEmpty() || indices.empty()) {
+    if (FCurves->Current().Points.IsEmpty() || indices.empty()) {
         FDialogs->ShowError(this, QStringLiteral("Разность с текущей"),
                             QStringLiteral("Нужны две кривые с точками: текущая и еще одна."));
         return;
     }
     int chosen = 0;
     if (!FDialogs->ChooseItem(this, QStringLiteral("Разность с текущей"),
-                              QStringLiteral("«%1» минус кривая:").arg(current.Name()), names, &chosen) ||
+                              QStringLiteral("«%1» минус кривая:").arg(FCurves->Current().Name()), names, &chosen) ||
         chosen < 0 || chosen >= static_cast<int>(indices.size()))
         return;
+    // Read after the dialog: a continuous measurement goes on drawing into the current curve.
+    const int other = indices[static_cast<std::size_t>(chosen)];
+    if (!FCurves->IsValid(other) || FCurves->IsCurrent(other))
+        return;
     TStoredCurve difference;
-    difference.Points = CurveDifference(current.Points, FCurves->At(indices[static_cast<std::size_t>(chosen)]).Points);
+    difference.Points = CurveDifference(FCurves->Current().Points, FCurves->At(other).Points);
     if (difference.Points.IsEmpty()) {
         FDialogs->ShowError(this, QStringLiteral("Разность с текущей"),
                             QStringLiteral("Кривые не перекрываются по частоте."));

@@ -10,6 +10,7 @@
 #include "formats/CsvFile.h"
 #include "graphs/CurveModel.h"
 #include "graphs/Frameapfgraphs.h"
+#include "link/FTD2xxDev.h"
 #include "model/KelvoAPFVar.h"
 #include "panels/Frameapfvarmain.h"
 #include "widgets/PropertyGrid.h"
@@ -132,6 +133,20 @@ TEST_F(FileCommandsTest, ARefusedCalibrationFileSaysWhyAndChangesNothing)
     EXPECT_EQ(FDialogs->Errors.back().Title, QStringLiteral("Калибровка не загружена"));
     EXPECT_FALSE(Calibrated());
     EXPECT_EQ(Engine().GetFreqBeg(), 2e6);
+}
+
+TEST_F(FileCommandsTest, TheDeviceGoingWhileTheCalibrationDialogIsOpenLoadsNothing)
+{
+    Click("barBtn_APFVar_Measure");
+    Calibrate();
+    Answer("setup.cal");
+    Click("barBtn_APFVar_SaveCalibration");
+
+    FDialogs->WhileAsking = [this] { FWindow->Transport()->Disconnect(); };
+    Answer("setup.cal");
+    Click("barBtn_APFVar_LoadCalibration");
+    EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+    EXPECT_EQ(FDialogs->Errors.size(), 0u);
 }
 
 TEST_F(FileCommandsTest, ExportedCurvesComeBackTheSameWhenLoaded)

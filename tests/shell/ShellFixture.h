@@ -53,6 +53,8 @@ public:
     bool AskFileName(QWidget* owner, TFileKind kind, bool, QString* fileName, int* filterIndex) override
     {
         FileKinds.push_back(kind);
+        if (WhileAsking)
+            WhileAsking();
         return AskGraphFileName(owner, fileName, filterIndex);
     }
     bool ChooseItem(QWidget*, const QString&, const QString&, const QStringList& items, int* index) override
@@ -71,6 +73,7 @@ public:
     std::vector<QString> Questions;
     bool ConfirmAnswer = true;
     std::vector<TFileKind> FileKinds;
+    std::function<void()> WhileAsking; // what happens while a file dialog of a file command is open
     std::deque<int> Choices; // index into the items offered
     QStringList ChoiceItems;
 };
