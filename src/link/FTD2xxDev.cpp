@@ -31,6 +31,8 @@ int TFTD2xxDev::Connect()
         return lrOpenFailed;
     }
     FHandle = handle;
+    FDeviceGone = false;
+    FLostDevice = false;
     SetUpDevice();
     LogMessage(" [FTD2xx Connected]");
     RaiseLinkEvent(leConnected);
@@ -72,16 +74,39 @@ int TFTD2xxDev::Disconnect()
 {
     if (!IsConnected())
         return lrNotConnected;
+    FDisconnecting = true;
     RaiseLinkEvent(leDisconnecting);
     {
         TCriticalSectionGuard guard(FLock);
-        // A handle that fails to close stays, so a later Disconnect tries again.
-        if (FDriver.Close(FHandle) == ftOk)
+        // A handle that fails to close stays, so a later Disconnect tries again; the handle of a
+        // device that is gone is of no use to anyone, closed or not.
+        if (FDriver.Close(FHandle) == ftOk || FDeviceGone)
             FHandle = nullptr;
     }
+    FDeviceGone = false;
+    FDisconnecting = false;
     LogMessage(" [FTD2xx Disconnected]");
     RaiseLinkEvent(leDisconnected);
     return lrOk;
+}
+
+TFTStatus TFTD2xxDev::Note(TFTStatus status)
+{
+    if (status == ftDeviceGone)
+        FDeviceGone = true;
+    return status;
+}
+
+int TFTD2xxDev::DropGoneDevice(int result)
+{
+    // A disconnect under way closes the device anyway: the sinks of its first event may still
+    // write (the generator's reset frame), and what they meet must not start a second one.
+    if (!FDeviceGone || FDisconnecting || !IsConnected())
+        return result;
+    FLostDevice = true;
+    LogMessage(" [FTD2xx Device gone]");
+    Disconnect();
+    return result;
 }
 
 int TFTD2xxDev::GetRxQueueCount(std::uint32_t* count, bool refresh)
@@ -96,34 +121,51 @@ int TFTD2xxDev::GetRxQueueCount(std::uint32_t* count, bool refresh)
     TFTStatus status;
     {
         TCriticalSectionGuard guard(FLock);
-        status = FDriver.GetQueueStatus(FHandle, &FRxQueueCount);
+        status = Note(FDriver.GetQueueStatus(FHandle, &FRxQueueCount));
     }
     if (count)
         *count = FRxQueueCount;
-    return status == ftOk ? lrOk : lrSetupFailed;
+    return DropGoneDevice(status == ftOk ? lrOk : lrSetupFailed);
 }
 
 int TFTD2xxDev::Read(void* buffer, std::uint32_t count, std::uint32_t* got)
 {
     if (!IsConnected())
         return lrNotConnected;
-    TCriticalSectionGuard guard(FLock);
-    return ReadUnlocked(buffer, count, got);
+    int result;
+    {
+        TCriticalSectionGuard guard(FLock);
+        result = ReadUnlocked(buffer, count, got);
+    }
+    return DropGoneDevice(result);
 }
 
 int TFTD2xxDev::ReadByte(char& byte)
 {
     if (!IsConnected())
         return lrNotConnected;
-    TCriticalSectionGuard guard(FLock);
-    return ReadByteUnlocked(byte);
+    int result;
+    {
+        TCriticalSectionGuard guard(FLock);
+        result = ReadByteUnlocked(byte);
+    }
+    return DropGoneDevice(result);
 }
 
 int TFTD2xxDev::Write(const void* data, std::uint32_t count, std::uint32_t* written, std::uint32_t chunk)
 {
     if (!IsConnected())
         return lrNotConnected;
-    TCriticalSectionGuard guard(FLock);
+    int result;
+    {
+        TCriticalSectionGuard guard(FLock);
+        result = WritePieces(data, count, written, chunk);
+    }
+    return DropGoneDevice(result);
+}
+
+int TFTD2xxDev::WritePieces(const void* data, std::uint32_t count, std::uint32_t* written, std::uint32_t chunk)
+{
     const auto* position = static_cast<const std::uint8_t*>(data);
     std::uint32_t remaining = count;
     // A chunk larger than the data is one piece of the data, never a read past its end.
@@ -151,15 +193,17 @@ int TFTD2xxDev::PurgeRx()
 {
     if (!IsConnected())
         return lrNotConnected;
-    TCriticalSectionGuard guard(FLock);
-    FLastStatus = FDriver.Purge(FHandle, ftPurgeRx);
-    return FLastStatus == ftOk ? lrOk : lrPurgeFailed;
+    {
+        TCriticalSectionGuard guard(FLock);
+        FLastStatus = Note(FDriver.Purge(FHandle, ftPurgeRx));
+    }
+    return DropGoneDevice(FLastStatus == ftOk ? lrOk : lrPurgeFailed);
 }
 
 int TFTD2xxDev::ReadUnlocked(void* buffer, std::uint32_t count, std::uint32_t* got)
 {
     std::uint32_t reported = 0;
-    FLastStatus = FDriver.Read(FHandle, buffer, count, &reported);
+    FLastStatus = Note(FDriver.Read(FHandle, buffer, count, &reported));
     if (FLastStatus != ftOk)
         return lrReadFailed;
     // A driver that claims more than was asked moved no more than the buffer holds.
@@ -173,7 +217,7 @@ int TFTD2xxDev::ReadUnlocked(void* buffer, std::uint32_t count, std::uint32_t* g
 int TFTD2xxDev::WriteUnlocked(const void* data, std::uint32_t count, std::uint32_t* written)
 {
     std::uint32_t reported = 0;
-    FLastStatus = FDriver.Write(FHandle, data, count, &reported);
+    FLastStatus = Note(FDriver.Write(FHandle, data, count, &reported));
     if (FLastStatus != ftOk)
         return lrWriteFailed;
     const std::uint32_t n = std::min(reported, count);
@@ -186,7 +230,7 @@ int TFTD2xxDev::WriteUnlocked(const void* data, std::uint32_t count, std::uint32
 int TFTD2xxDev::ReadByteUnlocked(char& byte)
 {
     std::uint32_t reported = 0;
-    FLastStatus = FDriver.Read(FHandle, &byte, 1, &reported);
+    FLastStatus = Note(FDriver.Read(FHandle, &byte, 1, &reported));
     if (FLastStatus != ftOk)
         return lrReadFailed;
     const auto value = static_cast<unsigned char>(byte);

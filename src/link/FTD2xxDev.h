@@ -12,8 +12,10 @@ namespace Vo::Link {
 
 // The transport over the instrument's USB bridge. Every read and every written piece is one driver
 // call; blocks moved go to the data log, connect, disconnect and single-byte reads to the message
-// log. It connects and disconnects only when asked to, and disconnects when destroyed, so its
-// sinks must outlive it or be detached first.
+// log. It connects when asked to and disconnects when asked to, when destroyed (so its sinks must
+// outlive it or be detached first), and when the driver reports the device gone: then, at the end
+// of the call that met it, the link goes down as by Disconnect, so that everyone listening sees
+// it.
 class TFTD2xxDev : public TVoLinkDef, public IVoComPort {
 public:
     explicit TFTD2xxDev(IFTDriver& driver);
@@ -87,9 +89,16 @@ public:
     std::uint32_t GetDeviceId() const { return FDeviceId; }
     std::uint32_t GetDeviceType() const { return FDeviceType; }
     TFTStatus GetLastStatus() const { return FLastStatus; }
+    // Whether the link last went down because the device left the bus; cleared by the next Connect.
+    bool LostDevice() const { return FLostDevice; }
 
 private:
     void SetUpDevice();
+    // Notes a driver status; a device reported gone is dropped by DropGoneDevice.
+    TFTStatus Note(TFTStatus status);
+    // After a locked call: a device that went away takes the link down.
+    int DropGoneDevice(int result);
+    int WritePieces(const void* data, std::uint32_t count, std::uint32_t* written, std::uint32_t chunk);
     void LogMessage(const char* text);
     void LogData(const void* data, std::uint32_t count, bool outgoing);
 
@@ -116,6 +125,9 @@ private:
     int FFlowControl = 0;
     bool FDtrDsrHandshake = false;
     bool FApplyLineSettings = false;
+    bool FDeviceGone = false;   // the driver said so; the link goes down after the call
+    bool FDisconnecting = false; // between the two events of Disconnect
+    bool FLostDevice = false;
 };
 
 } // namespace Vo::Link

@@ -12,11 +12,21 @@ using TFTStatus = int;
 
 constexpr TFTStatus ftOk = 0;
 constexpr TFTStatus ftInvalidHandle = 1;
+// Open: no bridge at that index (none plugged in, or fewer than the index).
 constexpr TFTStatus ftDeviceNotFound = 2;
+// Open: the bridge is there but could not be opened (another program holds it, say).
 constexpr TFTStatus ftDeviceNotOpened = 3;
+// A transfer or request failed; the device may still be there, and a later call may succeed.
 constexpr TFTStatus ftIoError = 4;
 constexpr TFTStatus ftInvalidParameter = 6;
 constexpr TFTStatus ftOtherError = 18;
+// The device left the bus while open (unplugged, or powered off): every later call on the handle
+// fails the same way, and only Close still succeeds, releasing what the handle held. Never given
+// for a failure the device could recover from; that is ftIoError.
+constexpr TFTStatus ftDeviceGone = 32;
+// Open: the bridge is there but this user may not use it (the permissions of its USB device
+// node).
+constexpr TFTStatus ftAccessDenied = 33;
 
 // Values of the line-setting calls.
 constexpr std::uint8_t ftBits8 = 8;

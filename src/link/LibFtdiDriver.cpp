@@ -59,6 +59,32 @@ int ClampToInt(std::uint32_t value)
     return static_cast<int>(std::min<std::uint32_t>(value, INT_MAX));
 }
 
+// libftdi1's "USB device unavailable": the context holds no device.
+constexpr int kNoUsbDevice = -666;
+// ftdi_usb_open_dev's "libusb_open() failed" and "inappropriate permissions on device!".
+constexpr int kOpenFailed = -4;
+constexpr int kPermissionsInappropriate = -8;
+
+// Why libftdi1 could not open the device: libusb is asked again, since libftdi1 drops its answer.
+TFTStatus OpenFailureStatus(libusb_device* device, int result)
+{
+    if (result == kPermissionsInappropriate)
+        return ftAccessDenied;
+    if (result != kOpenFailed)
+        return ftDeviceNotOpened;
+    libusb_device_handle* handle = nullptr;
+    const int opened = libusb_open(device, &handle);
+    if (opened == 0) {
+        libusb_close(handle);
+        return ftDeviceNotOpened;
+    }
+    if (opened == LIBUSB_ERROR_ACCESS)
+        return ftAccessDenied;
+    if (opened == LIBUSB_ERROR_NO_DEVICE)
+        return ftDeviceNotFound;
+    return ftDeviceNotOpened;
+}
+
 } // namespace
 
 class TLibFtdiDriver::TDevice {
@@ -82,6 +108,17 @@ TLibFtdiDriver::~TLibFtdiDriver()
 {
     for (const auto& device : FDevices)
         ftdi_usb_close(device->Context.get());
+}
+
+TFTStatus TLibFtdiDriver::FailureStatus(const TDevice& device, int result)
+{
+    const libusb_device_handle* usb = device.Context->usb_dev;
+    if (result == LIBUSB_ERROR_NO_DEVICE || result == kNoUsbDevice || !usb)
+        return ftDeviceGone;
+    int configuration = 0;
+    if (libusb_get_configuration(device.Context->usb_dev, &configuration) == LIBUSB_ERROR_NO_DEVICE)
+        return ftDeviceGone;
+    return ftIoError;
 }
 
 TLibFtdiDriver::TDevice* TLibFtdiDriver::Find(TFTHandle handle) const
@@ -110,8 +147,9 @@ TFTStatus TLibFtdiDriver::Open(int deviceIndex, TFTHandle* handle)
     // The kernel's serial driver lets go of the bridge while it is open and gets it back at the
     // close, so /dev/ttyUSB* returns for other programs.
     context->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
-    if (ftdi_usb_open_dev(context.get(), usbDevice) < 0)
-        return ftDeviceNotOpened;
+    const int opened = ftdi_usb_open_dev(context.get(), usbDevice);
+    if (opened < 0)
+        return OpenFailureStatus(usbDevice, opened);
 
     auto device = std::make_unique<TDevice>(std::move(context));
     ftdi_context* ftdi = device->Context.get();
@@ -159,7 +197,7 @@ TFTStatus TLibFtdiDriver::SetBaudRate(TFTHandle handle, std::uint32_t baudRate)
     const int result = ftdi_set_baudrate(device->Context.get(), static_cast<int>(baudRate));
     if (result == -1) // a rate the chip cannot make
         return ftInvalidParameter;
-    return result < 0 ? ftIoError : ftOk;
+    return result < 0 ? FailureStatus(*device, result) : ftOk;
 }
 
 TFTStatus TLibFtdiDriver::SetDataCharacteristics(TFTHandle handle, std::uint8_t wordLength, std::uint8_t stopBits,
@@ -173,7 +211,8 @@ TFTStatus TLibFtdiDriver::SetDataCharacteristics(TFTHandle handle, std::uint8_t 
     const auto bits = wordLength == 8 ? BITS_8 : BITS_7;
     const auto stop = stopBits == 0 ? STOP_BIT_1 : stopBits == 1 ? STOP_BIT_15 : STOP_BIT_2;
     const auto parityType = static_cast<ftdi_parity_type>(parity);
-    return ftdi_set_line_property(device->Context.get(), bits, stop, parityType) < 0 ? ftIoError : ftOk;
+    const int result = ftdi_set_line_property(device->Context.get(), bits, stop, parityType);
+    return result < 0 ? FailureStatus(*device, result) : ftOk;
 }
 
 TFTStatus TLibFtdiDriver::SetFlowControl(TFTHandle handle, std::uint16_t flowControl, std::uint8_t xon,
@@ -191,7 +230,7 @@ TFTStatus TLibFtdiDriver::SetFlowControl(TFTHandle handle, std::uint16_t flowCon
     case ftFlowXonXoff: result = ftdi_setflowctrl_xonxoff(ftdi, xon, xoff); break;
     default: return ftInvalidParameter;
     }
-    return result < 0 ? ftIoError : ftOk;
+    return result < 0 ? FailureStatus(*device, result) : ftOk;
 }
 
 TFTStatus TLibFtdiDriver::SetTimeouts(TFTHandle handle, std::uint32_t readTimeout, std::uint32_t writeTimeout)
@@ -248,7 +287,7 @@ TFTStatus TLibFtdiDriver::Read(TFTHandle handle, void* buffer, std::uint32_t cou
         if (n < 0) {
             if (got)
                 *got = received;
-            return ftIoError;
+            return FailureStatus(*device, n);
         }
         received += static_cast<std::uint32_t>(n);
     }
@@ -290,7 +329,7 @@ TFTStatus TLibFtdiDriver::Write(TFTHandle handle, const void* data, std::uint32_
         if (result < 0) { // a time-out is a failure like any other
             if (written)
                 *written = sent;
-            return ftIoError;
+            return FailureStatus(*device, result);
         }
     }
     if (written)
@@ -312,7 +351,7 @@ TFTStatus TLibFtdiDriver::Purge(TFTHandle handle, std::uint32_t mask)
     }
     if (mask & ftPurgeTx)
         result = std::min(result, ftdi_tcoflush(device->Context.get()));
-    return result < 0 ? ftIoError : ftOk;
+    return result < 0 ? FailureStatus(*device, result) : ftOk;
 }
 
 TFTStatus TLibFtdiDriver::GetQueueStatus(TFTHandle handle, std::uint32_t* count)
@@ -329,7 +368,7 @@ TFTStatus TLibFtdiDriver::GetQueueStatus(TFTHandle handle, std::uint32_t* count)
     unsigned char chunk[4096];
     const int n = ftdi_read_data(ftdi, chunk, sizeof chunk);
     if (n < 0 && n != LIBUSB_ERROR_TIMEOUT)
-        return ftIoError;
+        return FailureStatus(*device, n);
     if (n > 0)
         device->Pending.insert(device->Pending.end(), chunk, chunk + n);
     *count = static_cast<std::uint32_t>(device->Pending.size()) + ftdi->readbuffer_remaining;

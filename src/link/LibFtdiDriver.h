@@ -13,6 +13,16 @@ namespace Vo::Link {
 // time-out passed; a time-out of 0 means the defaults below, so that no call waits for ever.
 // Device information: libftdi1's chip type, id = vendor << 16 | product, serial number and
 // description from the USB strings.
+//
+// Failures: a device that left the bus gives ftDeviceGone. Reads (through libftdi1) and writes
+// (straight to libusb) see libusb's LIBUSB_ERROR_NO_DEVICE (ENODEV underneath); libftdi1 says -666
+// "USB device unavailable" when it holds no device; for flushes and its other requests it keeps
+// the reason to itself, so after any failure libusb is also asked for the device's configuration,
+// which it answers with LIBUSB_ERROR_NO_DEVICE once the device is gone. Every other failure is
+// ftIoError. Open gives
+// ftAccessDenied when libusb may not open the device (LIBUSB_ERROR_ACCESS) or libftdi1 finds the
+// permissions inappropriate, ftDeviceNotFound when there is no such device, and
+// ftDeviceNotOpened for the rest (the interface claimed by another program, a failed reset).
 class TLibFtdiDriver final : public IFTDriver {
 public:
     static constexpr std::uint16_t VendorId = 0x0403;
@@ -46,6 +56,8 @@ public:
 
 private:
     class TDevice;
+    // What a failure of libftdi1 on an open device means; result is what the call returned.
+    static TFTStatus FailureStatus(const TDevice& device, int result);
     TDevice* Find(TFTHandle handle) const;
 
     std::vector<std::unique_ptr<TDevice>> FDevices;

@@ -21,9 +21,9 @@ TFTStatus TSimDriver::Open(int deviceIndex, TFTHandle* handle)
     ++FOpenAttempts;
     if (FOpensToFail > 0) {
         --FOpensToFail;
-        return ftDeviceNotFound;
+        return FOpenFailure;
     }
-    if (!FPresent || deviceIndex != 0)
+    if (!FPresent || FIoFault == TIoFault::Gone || deviceIndex != 0)
         return ftDeviceNotFound;
     if (FOpen)
         return ftDeviceNotOpened; // one host at a time, as with a real bridge
@@ -37,6 +37,8 @@ TFTStatus TSimDriver::GetDeviceInfo(TFTHandle handle, std::uint32_t* deviceType,
 {
     if (!IsOurHandle(handle))
         return ftInvalidHandle;
+    if (FIoFault == TIoFault::Gone)
+        return ftDeviceGone;
     if (deviceType)
         *deviceType = kDeviceType;
     if (deviceId)
@@ -56,22 +58,31 @@ TFTStatus TSimDriver::SetBaudRate(TFTHandle handle, std::uint32_t baudRate)
 {
     if (!IsOurHandle(handle))
         return ftInvalidHandle;
+    if (FIoFault == TIoFault::Gone)
+        return ftDeviceGone;
     return baudRate == 0 ? ftInvalidParameter : ftOk;
 }
 
 TFTStatus TSimDriver::SetDataCharacteristics(TFTHandle handle, std::uint8_t, std::uint8_t, std::uint8_t)
 {
-    return IsOurHandle(handle) ? ftOk : ftInvalidHandle;
+    return SettingStatus(handle);
 }
 
 TFTStatus TSimDriver::SetFlowControl(TFTHandle handle, std::uint16_t, std::uint8_t, std::uint8_t)
 {
-    return IsOurHandle(handle) ? ftOk : ftInvalidHandle;
+    return SettingStatus(handle);
 }
 
 TFTStatus TSimDriver::SetTimeouts(TFTHandle handle, std::uint32_t, std::uint32_t)
 {
-    return IsOurHandle(handle) ? ftOk : ftInvalidHandle;
+    return SettingStatus(handle);
+}
+
+TFTStatus TSimDriver::SettingStatus(TFTHandle handle) const
+{
+    if (!IsOurHandle(handle))
+        return ftInvalidHandle;
+    return FIoFault == TIoFault::Gone ? ftDeviceGone : ftOk;
 }
 
 TFTStatus TSimDriver::Close(TFTHandle handle)
@@ -92,6 +103,8 @@ TFTStatus TSimDriver::Read(TFTHandle handle, void* buffer, std::uint32_t count, 
         return ftInvalidParameter;
     if (FIoFault == TIoFault::Fail)
         return ftIoError;
+    if (FIoFault == TIoFault::Gone)
+        return ftDeviceGone;
     if (FIoFault == TIoFault::Short)
         return ftOk;
     // results are ready at once, so a short read means the instrument has nothing more to say
@@ -111,6 +124,8 @@ TFTStatus TSimDriver::Write(TFTHandle handle, const void* data, std::uint32_t co
         return ftInvalidParameter;
     if (FIoFault == TIoFault::Fail)
         return ftIoError;
+    if (FIoFault == TIoFault::Gone)
+        return ftDeviceGone;
     if (FIoFault == TIoFault::Short)
         return ftOk;
     if (count > 0)
@@ -126,6 +141,8 @@ TFTStatus TSimDriver::Purge(TFTHandle handle, std::uint32_t mask)
         return ftInvalidHandle;
     if (FIoFault == TIoFault::Fail)
         return ftIoError;
+    if (FIoFault == TIoFault::Gone)
+        return ftDeviceGone;
     if (mask & ftPurgeRx)
         FInstrument->PurgeOutput();
     return ftOk;
@@ -139,6 +156,8 @@ TFTStatus TSimDriver::GetQueueStatus(TFTHandle handle, std::uint32_t* count)
         return ftInvalidParameter;
     if (FIoFault == TIoFault::Fail)
         return ftIoError;
+    if (FIoFault == TIoFault::Gone)
+        return ftDeviceGone;
     if (FIoFault == TIoFault::Short) {
         *count = 0;
         return ftOk;

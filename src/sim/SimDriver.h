@@ -15,8 +15,10 @@ public:
     // How reads and writes on an open handle go.
     enum class TIoFault {
         None,
-        Fail,  // the driver reports an I/O error, as once the cable is pulled
+        Fail,  // the driver reports an I/O error, as a bridge that stopped answering does
         Short, // the call succeeds but moves nothing, as when a timeout runs out
+        Gone,  // the cable is pulled: calls on the open handle report the device gone, and the
+               // device is not listed until the fault is lifted (plugged in again)
     };
 
     static constexpr const char* kDescription = "Kelvo simulator";
@@ -37,8 +39,13 @@ public:
     // the host to let go of a device that has gone.
     void SetIoFault(TIoFault fault) { FIoFault = fault; }
     TIoFault IoFault() const { return FIoFault; }
-    // The next count opens fail as with no device, then opening works again.
-    void FailNextOpens(unsigned count) { FOpensToFail = count; }
+    // The next count opens fail with status (as with no device, by default), then opening works
+    // again.
+    void FailNextOpens(unsigned count, Link::TFTStatus status = Link::ftDeviceNotFound)
+    {
+        FOpensToFail = count;
+        FOpenFailure = status;
+    }
     unsigned OpenAttempts() const { return FOpenAttempts; }
     bool IsOpen() const { return FOpen; }
 
@@ -61,6 +68,8 @@ public:
 
 private:
     bool IsOurHandle(Link::TFTHandle handle) const { return FOpen && handle == static_cast<const void*>(this); }
+    // A setting taken by a device that is there; it changes nothing in the simulation.
+    Link::TFTStatus SettingStatus(Link::TFTHandle handle) const;
 
     std::unique_ptr<TSimInstrument> FOwned;
     TSimInstrument* FInstrument;
@@ -68,6 +77,7 @@ private:
     bool FOpen = false;
     TIoFault FIoFault = TIoFault::None;
     unsigned FOpensToFail = 0;
+    Link::TFTStatus FOpenFailure = Link::ftDeviceNotFound;
     unsigned FOpenAttempts = 0;
 };
 

@@ -455,7 +455,7 @@ TEST_F(FTD2xxDevTest, KeepsTheReceiveQueueCountOfTheLastRefresh)
     EXPECT_EQ(FDev->GetRxQueueCount(nullptr, true), lrOk);
 }
 
-TEST_F(FTD2xxDevTest, FailedDriverCallsAfterThePlugIsPulledGiveTheirCodes)
+TEST_F(FTD2xxDevTest, FailedDriverCallsThatDoNotSayTheDeviceIsGoneGiveTheirCodesAndKeepTheLink)
 {
     Connect();
     FDriver.FailAlways(Call::Read, ftIoError);
@@ -469,6 +469,100 @@ TEST_F(FTD2xxDevTest, FailedDriverCallsAfterThePlugIsPulledGiveTheirCodes)
     EXPECT_TRUE(FDev->IsConnected());
     EXPECT_TRUE(FRecorder.Timeline().empty());
     EXPECT_EQ(FDev->Disconnect(), lrOk);
+}
+
+// The driver says the device left the bus, in whichever call meets it first: that call gives its
+// usual failure, and then the link goes down as by Disconnect, with a line saying why, so the
+// generator and the window see it. The generator's reset frame, written while the link goes down,
+// fails too and starts nothing more.
+TEST_F(FTD2xxDevTest, ADeviceReportedGoneTakesTheLinkDownAfterTheCallThatMetIt)
+{
+    struct Case {
+        const char* Name;
+        Call Kind;
+        int (*Run)(TFTD2xxDev&);
+        int Result;
+    };
+    const Case cases[] = {
+        {"read", Call::Read, [](TFTD2xxDev& d) { std::uint8_t b[8]; return d.Read(b, 8, nullptr); }, lrReadFailed},
+        {"byte", Call::Read, [](TFTD2xxDev& d) { char b = 0; return d.ReadByte(b); }, lrReadFailed},
+        {"write", Call::Write, [](TFTD2xxDev& d) { const std::uint8_t b[6] = {}; return d.Write(b, 6, nullptr, 0); },
+         lrWriteFailed},
+        {"purge", Call::Purge, [](TFTD2xxDev& d) { return d.PurgeRx(); }, lrPurgeFailed},
+        {"queue", Call::GetQueueStatus, [](TFTD2xxDev& d) { return d.GetRxQueueCount(nullptr, true); },
+         lrSetupFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FDriver.FailAlways(Call::Read, ftOk);
+        FDriver.FailAlways(Call::Write, ftOk);
+        Connect();
+        ASSERT_FALSE(FDev->LostDevice());
+        FDriver.FailAlways(c.Kind, ftDeviceGone);
+        FDriver.FailAlways(Call::Write, ftDeviceGone);
+        int resetResult = lrOk;
+        bool connectedDuringEvent = false;
+        FRecorder.SetOnEvent([&](int code) {
+            if (code == leDisconnecting) {
+                const std::uint8_t reset[6] = {0xF0};
+                resetResult = FDev->Write(reset, sizeof reset, nullptr, 0);
+            }
+            if (code == leDisconnected)
+                connectedDuringEvent = FDev->IsConnected();
+        });
+
+        EXPECT_EQ(c.Run(*FDev), c.Result);
+
+        EXPECT_FALSE(FDev->IsConnected());
+        EXPECT_FALSE(connectedDuringEvent);
+        EXPECT_TRUE(FDev->LostDevice());
+        EXPECT_FALSE(FDriver.IsOpen());
+        EXPECT_EQ(FDriver.CountOf(Call::Close), 1u);
+        EXPECT_EQ(resetResult, lrWriteFailed);
+        EXPECT_THAT(FRecorder.Timeline(), ElementsAre("log:  [FTD2xx Device gone]", "event: 0x121",
+                                                      "log:  [FTD2xx Disconnected]", "event: 0x120"));
+        FRecorder.SetOnEvent(nullptr);
+        FDriver.FailAlways(c.Kind, ftOk);
+        FDriver.FailAlways(Call::Write, ftOk);
+
+        // plugged in again
+        EXPECT_EQ(FDev->Connect(), lrOk);
+        EXPECT_FALSE(FDev->LostDevice());
+        EXPECT_EQ(FDev->Disconnect(), lrOk);
+        EXPECT_FALSE(FDev->LostDevice()); // asked for, not lost
+    }
+}
+
+TEST_F(FTD2xxDevTest, AGoneDeviceWhoseCloseFailsStillLeavesTheLinkDown)
+{
+    Connect();
+    FDriver.FailAlways(Call::Read, ftDeviceGone);
+    FDriver.FailNext(Call::Close, ftIoError);
+    std::uint8_t buffer[4];
+
+    EXPECT_EQ(FDev->Read(buffer, 4, nullptr), lrReadFailed);
+
+    EXPECT_FALSE(FDev->IsConnected());
+    EXPECT_EQ(FDev->Disconnect(), lrNotConnected);
+}
+
+TEST_F(FTD2xxDevTest, ADeviceFoundGoneWhileTheOperatorDisconnectsIsNotALoss)
+{
+    Connect();
+    FDriver.FailAlways(Call::Write, ftDeviceGone);
+    FRecorder.SetOnEvent([&](int code) {
+        if (code == leDisconnecting) {
+            const std::uint8_t reset[6] = {0xF0};
+            FDev->Write(reset, sizeof reset, nullptr, 0);
+        }
+    });
+
+    EXPECT_EQ(FDev->Disconnect(), lrOk);
+
+    EXPECT_FALSE(FDev->IsConnected());
+    EXPECT_FALSE(FDev->LostDevice());
+    EXPECT_EQ(FDriver.CountOf(Call::Close), 1u);
+    EXPECT_THAT(FRecorder.Timeline(), ElementsAre("event: 0x121", "log:  [FTD2xx Disconnected]", "event: 0x120"));
 }
 
 struct SetterCase {

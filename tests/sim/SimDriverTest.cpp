@@ -164,6 +164,54 @@ TEST(SimDriver, ReadsAndWritesOfAGoneDeviceFailOrComeShortAndItStillCloses)
     }
 }
 
+// A pulled cable: every call on the open handle says the device is gone, only closing works, and
+// the device is not listed until it is plugged in again.
+TEST(SimDriver, APulledCableReportsTheDeviceGoneUntilItIsPluggedInAgain)
+{
+    TSimDriver driver;
+    TFTHandle handle = nullptr;
+    ASSERT_EQ(driver.Open(0, &handle), ftOk);
+    driver.SetIoFault(TSimDriver::TIoFault::Gone);
+
+    std::uint8_t buffer[6] = {0xF0};
+    std::uint32_t count = 99;
+    EXPECT_EQ(driver.Write(handle, buffer, 6, &count), ftDeviceGone);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(driver.Read(handle, buffer, 6, &count), ftDeviceGone);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(driver.Purge(handle, ftPurgeRx), ftDeviceGone);
+    EXPECT_EQ(driver.GetQueueStatus(handle, &count), ftDeviceGone);
+    EXPECT_EQ(driver.GetDeviceInfo(handle, nullptr, nullptr, nullptr, nullptr), ftDeviceGone);
+    EXPECT_EQ(driver.SetTimeouts(handle, 0, 0), ftDeviceGone);
+    EXPECT_EQ(driver.SetBaudRate(handle, 9600), ftDeviceGone);
+    EXPECT_TRUE(driver.Instrument().Opcodes().empty());
+    EXPECT_EQ(driver.Close(handle), ftOk);
+    EXPECT_EQ(driver.Open(0, &handle), ftDeviceNotFound);
+
+    driver.SetIoFault(TSimDriver::TIoFault::None);
+    ASSERT_EQ(driver.Open(0, &handle), ftOk);
+    EXPECT_EQ(driver.Write(handle, buffer, 6, &count), ftOk);
+    EXPECT_EQ(driver.Instrument().Opcodes(), std::vector<std::uint8_t>{0xF0});
+}
+
+// Through the transport the pull takes the link down at the first call that meets it.
+TEST(SimDriver, TheTransportLetsGoOfAPulledDevice)
+{
+    TSimDriver driver;
+    TFTD2xxDev link(driver);
+    ASSERT_EQ(link.Connect(), lrOk);
+    driver.SetIoFault(TSimDriver::TIoFault::Gone);
+    const std::uint8_t start[] = {0xAF, 0, 0, 0, 0, 0};
+
+    EXPECT_EQ(link.Write(start, 6, nullptr, 0), lrWriteFailed);
+
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_TRUE(link.LostDevice());
+    EXPECT_FALSE(driver.IsOpen());
+    EXPECT_EQ(link.Connect(), lrOpenFailed);
+    EXPECT_EQ(link.GetLastStatus(), ftDeviceNotFound);
+}
+
 TEST(SimDriver, OpensFailAsManyTimesAsToldThenSucceed)
 {
     TSimDriver driver;
