@@ -152,11 +152,12 @@ void TKelvoAPFVar::BuildTables(bool useTau)
     FTableCalibrated = false;
 }
 
-void TKelvoAPFVar::Measure()
+bool TKelvoAPFVar::Measure()
 {
+    FLastSweepRead = false;
     TKelvo* const gen = GetConnectedGen();
     if (!gen || !FTablesBuilt)
-        return;
+        return false;
 
     SendCommand(MakeCommand(0, kOpTableBlock, static_cast<std::uint8_t>(kTableBlockBytes >> 8)));
     gen->WriteBlock(FFreqTable.data(), kTableSize);
@@ -170,10 +171,12 @@ void TKelvoAPFVar::Measure()
     } while (TicksSince(t0, ticks.Now()) < static_cast<std::uint32_t>(FMeasureWait));
 
     // The link may have gone during the wait; then, as after a failed read, the last result stays.
-    if (gen->IsLinkConnected() && !gen->ReadBlock(FReadBuffer.data(), kTableSize))
+    FLastSweepRead = gen->IsLinkConnected() && !gen->ReadBlock(FReadBuffer.data(), kTableSize);
+    if (FLastSweepRead)
         FResults = FReadBuffer;
     FMeasured = true;
     RaiseEvent(keMeasured);
+    return FLastSweepRead;
 }
 
 void TKelvoAPFVar::MeasureTau()

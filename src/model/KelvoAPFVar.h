@@ -43,7 +43,8 @@ public:
 
     void BuildTables(bool useTau);
     // Uploads both tables, runs one sweep, waits it out and reads the result; raises keMeasured.
-    void Measure();
+    // True when the result came back whole; a failed or short read keeps the last result.
+    bool Measure();
     // The group delay from the slope of the measured phase, up to its first wrap.
     void MeasureTau();
     // Corrects every point's level and phase so that the set-up reads calDb at the start phase;
@@ -77,6 +78,9 @@ public:
     // Flags.
     bool IsTablesBuilt() const { return FTablesBuilt; }
     bool IsMeasured() const { return FMeasured; }
+    // Whether the last Measure read a whole result; false before the first and after one that
+    // sent nothing.
+    bool IsLastSweepRead() const { return FLastSweepRead; }
     bool IsCalibrated() const { return FCalibrated; }
     bool IsTauValid() const { return FTauValid; }
 
@@ -114,6 +118,7 @@ private:
     TTable FReadBuffer{}; // a failed read must not leave half a sweep in FResults
     bool FTablesBuilt = false;
     bool FMeasured = false;
+    bool FLastSweepRead = false;
     bool FCalibrated = false;
     bool FTableCalibrated = false; // the level and phase words are still the calibrated ones
     double FCalibrLevel = 0.0;

@@ -310,23 +310,28 @@ TEST_F(KelvoAPFVarFixture, MeasureDoesNothingWithoutTablesOrConnection)
 
 TEST_F(KelvoAPFVarFixture, AFailedOrShortReadKeepsTheLastResultAndStillCounts)
 {
+    EXPECT_FALSE(apf.Measure()) << "no tables, no sweep";
     apf.BuildTables(false);
     const Bytes first = UniformResult(1000, 2000);
-    MeasureWith(first);
+    link.QueueRead(first);
+    EXPECT_TRUE(apf.Measure());
+    EXPECT_TRUE(apf.IsLastSweepRead());
 
-    const auto keepsFirst = [&](const char* what) {
+    // Each failure is told to the caller, and the result of the last good sweep stays.
+    const auto keepsFirst = [&](bool read, const char* what) {
+        EXPECT_FALSE(read) << what;
+        EXPECT_FALSE(apf.IsLastSweepRead()) << what;
         EXPECT_EQ(Bytes(apf.Results().begin(), apf.Results().end()), first) << what;
         EXPECT_EQ(sink.Count(keMeasured), 1) << what;
         sink.Clear();
     };
     sink.Clear();
     link.QueueRead(Bytes(100, 0xEE));
-    apf.Measure();
-    keepsFirst("short read");
+    keepsFirst(apf.Measure(), "short read");
 
     link.FailReads(Link::lrReadFailed);
-    MeasureWith(UniformResult(1, 1));
-    keepsFirst("failed read");
+    link.QueueRead(UniformResult(1, 1));
+    keepsFirst(apf.Measure(), "failed read");
     link.FailReads(Link::lrOk);
 
     // The operator disconnects while the sweep is waited out.
@@ -336,8 +341,7 @@ TEST_F(KelvoAPFVarFixture, AFailedOrShortReadKeepsTheLastResultAndStillCounts)
     });
     link.ClearWrites();
     link.QueueRead(UniformResult(2, 2));
-    apf.Measure();
-    keepsFirst("link gone");
+    keepsFirst(apf.Measure(), "link gone");
     EXPECT_TRUE(apf.IsMeasured());
 }
 
