@@ -103,6 +103,8 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
         DrawCurvePoints(index);
         if (FPhaseFitPending && FCurveModel->IsCurrent(index))
             FitPhaseAxisToCurrent();
+        if (FCurveModel->IsCurrent(index))
+            SnapPlacedCursors();
         chartA->replot();
         chartPh->replot();
     });
@@ -500,6 +502,31 @@ void TfrmAPFGraphsFrame::GetCursorPositions(TCursorPositions& a, TCursorPosition
           chartCursorPhright->YValue()};
 }
 
+bool TfrmAPFGraphsFrame::CursorsOnCurve(bool phaseChart) const
+{
+    const auto onPoint = [](const TCursorTool* cursor) {
+        const TColouredCurve* series = cursor->Series();
+        const int index = series && cursor->IsPlaced() ? series->NearestIndex(cursor->XValue()) : -1;
+        return index >= 0 && series->Point(index) == QPointF(cursor->XValue(), cursor->YValue());
+    };
+    const QwtPlot* chart = phaseChart ? chartPh : chartA;
+    return onPoint(LeftCursorOf(chart)) && onPoint(RightCursorOf(chart));
+}
+
+// Cursors the operator placed keep their frequencies and show the current curve's values there;
+// the others stand on no point and stay where they are.
+void TfrmAPFGraphsFrame::SnapPlacedCursors()
+{
+    FCursorChanging = true;
+    for (TCursorTool* cursor : {chartCursorAleft, chartCursorAright, chartCursorPhleft, chartCursorPhright}) {
+        if (cursor->IsPlaced())
+            cursor->SnapToSeries();
+    }
+    FCursorChanging = false;
+    if (frmAPFGrSettingsFrame)
+        frmAPFGrSettingsFrame->UpdateCursorReadouts();
+}
+
 void TfrmAPFGraphsFrame::SetCursorFrequencies(const TCursorFrequencies& f, int which)
 {
     // A typed frequency puts the cursor on the measured point nearest to it, so that its value
@@ -693,6 +720,7 @@ void TfrmAPFGraphsFrame::CurrentCurveChanged(int index)
     FCurSeriesA = FSeries[static_cast<std::size_t>(index)].Level;
     FCurSeriesPh = FSeries[static_cast<std::size_t>(index)].Phase;
     AttachCursors(FCurSeriesA, FCurSeriesPh);
+    SnapPlacedCursors();
     UpdateCurveList();
 }
 

@@ -78,6 +78,8 @@ public:
     void SetCursorsShowAlways(bool on);
 
     void GetCursorPositions(TCursorPositions& a, TCursorPositions& ph) const;
+    // Whether both cursors of a chart stand on measured points of the current curve.
+    bool CursorsOnCurve(bool phaseChart) const;
     // which: cfLevelChart and/or cfPhaseChart.
     void SetCursorFrequencies(const TCursorFrequencies& f, int which);
 
@@ -154,6 +156,7 @@ private:
     void SyncFreqAxes(QwtPlot* from);
     void SyncCursors(QwtPlot* from);
     void AttachCursors(TColouredCurve* level, TColouredCurve* phase);
+    void SnapPlacedCursors();
 
     void chartAScroll(QwtPlot* sender);
     void chartAUndoZoom(QwtPlot* sender);

@@ -74,6 +74,7 @@ void TCursorTool::SetPosition(double x, double y)
         return;
     FX = x;
     FY = y;
+    FPlaced = true;
     Place();
     FChart->replot();
     emit Changed(this);

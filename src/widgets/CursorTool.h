@@ -30,6 +30,8 @@ public:
     TColouredCurve* Series() const { return FSeries; }
     void SetSeries(TColouredCurve* series) { FSeries = series; }
 
+    // Whether the cursor was ever moved from where it was made; one that was not stands on no point.
+    bool IsPlaced() const { return FPlaced; }
     double XValue() const { return FX; }
     double YValue() const { return FY; }
     // A different value moves the cursor, repaints its chart and raises Changed.
@@ -70,6 +72,7 @@ private:
     TColouredCurve* FSeries = nullptr;
     double FX = 0.0;
     double FY = 0.0;
+    bool FPlaced = false;
     bool FFollowMouse = false;
     bool FDraggable = false;
     bool FDragging = false;

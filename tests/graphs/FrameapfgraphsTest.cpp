@@ -134,6 +134,59 @@ TEST_F(GraphsPanelTest, CurveRulesOfSelectAndDelete)
     EXPECT_EQ(G.CurveCount(), 2);
 }
 
+// The cursors the operator left at two frequencies show, after each change of the current curve,
+// that curve's values there, in the cursors and in the read-outs; cursors never placed stay off
+// the data.
+TEST_F(GraphsPanelTest, PlacedCursorsShowTheCurrentCurveAtTheirFrequencies)
+{
+    P.MeasureAndShow();
+    EXPECT_FALSE(G.CursorsOnCurve(false));
+    EXPECT_EQ(G.chartCursorAleft->XValue(), 0.0); // a measurement does not place cursors
+
+    TCursorFrequencies f;
+    f.ALeft = P.GridX(300);
+    f.ARight = P.GridX(700);
+    G.SetCursorFrequencies(f, cfLevelChart); // synchronous: the phase cursors follow
+    TColouredCurve* level[2] = {};
+    TColouredCurve* phase[2] = {};
+    G.GetCurve(0, level[0], phase[0]);
+
+    const auto expectShowing = [&](int curve, const char* when) {
+        SCOPED_TRACE(when);
+        const TColouredCurve* l = level[curve];
+        const TColouredCurve* p = phase[curve];
+        EXPECT_EQ(G.chartCursorAleft->XValue(), P.GridX(300));
+        EXPECT_EQ(G.chartCursorAleft->YValue(), l->Point(300).y());
+        EXPECT_EQ(G.chartCursorAright->YValue(), l->Point(700).y());
+        EXPECT_EQ(G.chartCursorPhleft->YValue(), p->Point(300).y());
+        EXPECT_EQ(G.chartCursorPhright->YValue(), p->Point(700).y());
+        EXPECT_EQ(TPropertyGrid::ValueText(P.Settings->vge_CursorA_LevL), QString::asprintf("%f", l->Point(300).y()));
+        EXPECT_EQ(TPropertyGrid::ValueText(P.Settings->vge_CursorPh_PhR), QString::asprintf("%f", p->Point(700).y()));
+        EXPECT_TRUE(G.CursorsOnCurve(false));
+        EXPECT_TRUE(G.CursorsOnCurve(true));
+    };
+    const auto flat = [](std::uint16_t code) { return [code](int) { return code; }; };
+
+    P.Meter.Measure(flat(800), flat(1000));
+    G.ShowMeasurement();
+    expectShowing(0, "after a measurement");
+
+    G.AddCurve();
+    G.GetCurve(1, level[1], phase[1]);
+    EXPECT_FALSE(G.CursorsOnCurve(false)); // a new curve has no points yet
+    P.Meter.Measure(flat(600), flat(3000));
+    G.ShowMeasurement();
+    expectShowing(1, "after measuring into a new curve");
+
+    G.SelectCurve(0);
+    expectShowing(0, "after choosing the first curve");
+
+    G.DeleteCurve(0); // the current one goes: the other becomes current
+    level[0] = level[1];
+    phase[0] = phase[1];
+    expectShowing(0, "after deleting the current curve");
+}
+
 TEST_F(GraphsPanelTest, CursorModeButtonsPlaceTheCursorsOnThePointsOfTheirCurve)
 {
     P.MeasureAndShow();
