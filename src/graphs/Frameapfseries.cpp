@@ -4,9 +4,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QListView>
+#include <QHeaderView>
 #include <QPointer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "graphs/CurveListModel.h"
@@ -60,13 +61,17 @@ TfrmAPFSeriesFrame::TfrmAPFSeriesFrame(QWidget* owner) : QWidget(owner), FTone(S
     connect(barBtnDelSeries, &QAction::triggered, this, [this] { barBtnDelSeriesClick(); });
 
     FModel = new TCurveListModel(this);
-    listView = new QListView(this);
+    listView = new QTreeView(this);
     listView->setObjectName(QStringLiteral("listView"));
     listView->setModel(FModel);
+    listView->setRootIsDecorated(false);
+    listView->setItemsExpandable(false);
+    listView->header()->setStretchLastSection(true); // the one column fills the view
+    listView->header()->setSectionsMovable(false);
     listView->setSelectionMode(QAbstractItemView::SingleSelection);
     listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listView->setUniformItemSizes(true);
+    listView->setUniformRowHeights(true);
     listView->installEventFilter(this);
     listView->viewport()->installEventFilter(this);
 

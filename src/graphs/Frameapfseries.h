@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QAction;
-class QListView;
+class QTreeView;
 class QToolBar;
 class TCurveListModel;
 
@@ -29,7 +29,8 @@ public:
     QAction* barBtnAddSeries = nullptr;
     QAction* barBtnEditSeries = nullptr;
     QAction* barBtnDelSeries = nullptr;
-    QListView* listView = nullptr;
+    // A report view of one column, "График".
+    QTreeView* listView = nullptr;
 
 private:
     int SelectedIndex() const;

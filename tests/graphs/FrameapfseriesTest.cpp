@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QListView>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,19 @@ protected:
 TEST_F(CurveListTest, StartsWithTheFirstCurveMarked)
 {
     EXPECT_EQ(Captions(), QStringList{"*АЧХ"});
+}
+
+TEST_F(CurveListTest, ShowsOneColumnCaptionedGraph)
+{
+    const QList<QHeaderView*> headers = L.listView->findChildren<QHeaderView*>();
+    ASSERT_EQ(headers.size(), 1);
+    const QHeaderView* header = headers.first();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->orientation(), Qt::Horizontal);
+    ASSERT_EQ(header->count(), 1);
+    EXPECT_EQ(header->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("График"));
+    // the one column fills the view
+    EXPECT_GE(header->sectionSize(0), L.listView->viewport()->width() - 1);
 }
 
 TEST_F(CurveListTest, AddingMarksTheNewCurveAndDeletingTheOnlyOneDoesNothing)

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include <QAbstractItemModel>
-#include <QListView>
+#include <QTreeView>
 
 #include "graphs/CurveModel.h"
 #include "graphs/Frameapfgraphs.h"
