@@ -12,6 +12,7 @@ set -euo pipefail
 packages="
 run    build-essential cmake pkg-config ccache
 run    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqwt-qt5-dev
+run    qttranslations5-l10n
 run    libftdi1-dev libuemf-dev libasound2-dev
 run    fonts-dejavu-core
 test   googletest libgtest-dev libgmock-dev

@@ -5,13 +5,21 @@
 
 #include <stdexcept>
 
+#include "shell/QtTranslation.h"
+
 TTarvenApplication::TTarvenApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("tarven"));
-    setApplicationDisplayName(QStringLiteral("Тарвен"));
+    // No display name: Qt would append it to every caption ("Свойства кривой — Тарвен").
     setApplicationVersion(QStringLiteral(TARVEN_VERSION));
     setOrganizationName(QStringLiteral("Tarven"));
     setDesktopFileName(QStringLiteral("tarven"));
+    InstallQtRussian(*this);
+}
+
+QString TTarvenApplication::ProgramName()
+{
+    return QStringLiteral("Тарвен");
 }
 
 bool TTarvenApplication::notify(QObject* receiver, QEvent* event)
@@ -47,5 +55,5 @@ void TTarvenApplication::ShowException(std::exception_ptr error)
         qCritical("%s", qPrintable(text));
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(QApplication::activeWindow(), ProgramName(), text);
 }

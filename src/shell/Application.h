@@ -19,6 +19,8 @@ public:
     // Shows the exception in the error box of the running application.
     static void ShowException(std::exception_ptr error);
     static QString ExceptionText(std::exception_ptr error);
+    // The program's name as the operator reads it: the main window's caption, the error box's title.
+    static QString ProgramName();
 
     // Tests answer the box themselves; the default is the critical message box.
     void SetErrorBox(TErrorBox box) { FErrorBox = std::move(box); }

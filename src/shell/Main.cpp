@@ -49,7 +49,7 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
         FOptions.Idle = WaitForEventsOneSlice;
 
     setObjectName(QStringLiteral("frmMain"));
-    QString caption = QStringLiteral("Тарвен");
+    QString caption = TTarvenApplication::ProgramName();
     if (FOptions.SimInstrument)
         caption += QStringLiteral(" — имитатор");
     setWindowTitle(caption);
