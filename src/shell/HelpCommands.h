@@ -11,6 +11,19 @@ enum THelpCommand : int {
     hcSetPopupPosition = 13,
 };
 
+// Context numbers of the help pages.
+enum THelpContext : int {
+    hxContents = 0,
+    hxConnect = 1,
+    hxLinux = 2,
+    hxMeasure = 3,
+    hxCalibrate = 4,
+    hxGraphs = 5,
+    hxSave = 6,
+    hxChannels = 7,
+    hxSimulator = 8,
+};
+
 // What the help window does for a command.
 enum class THelpCall {
     Context,      // the page of the context number

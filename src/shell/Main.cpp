@@ -25,11 +25,14 @@
 #include "shell/Application.h"
 #include "shell/EventWait.h"
 #include "shell/GeneratorAccess.h"
+#include "shell/FocusHelp.h"
 #include "shell/GraphOptionCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
 #include "shell/Settings.h"
+#include "shell/WindowMessages.h"
 #include "sim/DutModel.h"
+#include "sim/SimDriver.h"
 #include "sim/SimInstrument.h"
 
 TfrmMain* frmMain = nullptr;
@@ -129,15 +132,7 @@ void TfrmMain::BuildStatusBars()
     statBarGen->setSizeGripEnabled(false);
     statBarGen->hide();
 
-    for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(statBarAPFVar);
-        panel->setObjectName(QStringLiteral("statBarAPFVarPanel%1").arg(i));
-        panel->setContentsMargins(6, 0, 6, 0);
-        if (i == 2)
-            panel->setFixedWidth(80);
-        statBarAPFVar->addWidget(panel, i == 3 ? 1 : 0);
-        FStatusPanels[i] = panel;
-    }
+    BuildAPFStatusPanels();
     FCalibrationWarning = new QLabel(statBarAPFVar);
     FCalibrationWarning->setObjectName(QStringLiteral("statBarAPFVarCalibrationWarning"));
     FCalibrationWarning->hide();
@@ -310,6 +305,10 @@ void TfrmMain::BuildMenus()
     barBtnTest1 = AddAction(nullptr, "barBtnTest1", QStringLiteral("Test!"));
     barBtnTest1->setVisible(false);
 
+    // F1: the help page of the panel in use, in every layout.
+    actHelpOnFocus = AddAction(nullptr, "actHelpOnFocus", QStringLiteral("Справка"), false, QKeySequence(Qt::Key_F1));
+    addAction(actHelpOnFocus);
+
     QMenu* simulatorMenu = FOptions.SimInstrument ? BuildSimulatorMenu() : nullptr;
 
     // The three bars, one visible at a time above the docking site.
@@ -369,6 +368,7 @@ void TfrmMain::BuildMenus()
     OnClick(dxBar_APFCursor_Synchro, &TfrmMain::dxBar_APFCursor_SynchroClick);
     OnClick(dxBar_APFCursor_ShowAlways, &TfrmMain::dxBar_APFCursor_ShowAlwaysClick);
     OnClick(barBtn_Help_Content, &TfrmMain::barBtn_Help_ContentClick);
+    OnClick(actHelpOnFocus, &TfrmMain::HelpOnFocus);
 }
 
 QMenu* TfrmMain::BuildSimulatorMenu()
@@ -386,6 +386,12 @@ QMenu* TfrmMain::BuildSimulatorMenu()
         item->setChecked(name == current);
         connect(item, &QAction::triggered, this, [instrument, name] { instrument->SetDut(name, nullptr); });
     }
+    simulator->addSeparator();
+    QAction* unplugged = AddAction(simulator, "barBtn_Sim_Unplugged", QStringLiteral("Кабель USB отсоединён"), true);
+    connect(unplugged, &QAction::triggered, this, [this](bool pulled) {
+        if (auto* driver = dynamic_cast<Vo::Sim::TSimDriver*>(FDriver.get()))
+            driver->SetIoFault(pulled ? Vo::Sim::TSimDriver::TIoFault::Gone : Vo::Sim::TSimDriver::TIoFault::None);
+    });
     return simulator;
 }
 
@@ -448,13 +454,32 @@ int TfrmMain::OnGeneratorEvent(Vo::TKelvo*, int code)
         ShowChannelStates();
         break;
     case Vo::keConnected:
+        UpdateView();
+        break;
     case Vo::keDisconnected:
         UpdateView();
+        if (FTransport->LostDevice())
+            PostDeviceLostMessage();
         break;
     default:
         break;
     }
     return 0;
+}
+
+void TfrmMain::PostDeviceLostMessage()
+{
+    // Never from inside the transport that noticed it, nor in the middle of a run: from the main
+    // loop, after the layout went back to the menu only.
+    QMetaObject::invokeMethod(
+        this, [this] { FRun.RunOrDefer(dwDeviceLost, [this] { TellOperator(DeviceLostMessage()); }); },
+        Qt::QueuedConnection);
+}
+
+void TfrmMain::TellOperator(const TWindowMessage& message)
+{
+    if (FDialogs->ShowMessage(this, message))
+        TheApplicationEventsHelp(hcContext, message.HelpContext);
 }
 
 void TfrmMain::ShowChannelStates()
@@ -610,12 +635,14 @@ void TfrmMain::ShowGenLayout()
     CreateDockPanel(FPanelChA, QStringLiteral("Канал A"), 300, 400, nullptr, TDockPlace::Left);
     FFrameChA = new TfrmChannelFrame(FPanelChA, FGenerator->ChannelA());
     PutIntoPanel(FPanelChA, FFrameChA);
+    SetHelpContext(FFrameChA, hxChannels);
 
     CreateDockPanel(FPanelChB, QStringLiteral("Канал B"), 300, 400, nullptr, TDockPlace::Right);
     FFrameChB = new TfrmChannelFrame(FPanelChB, FGenerator->ChannelB());
     PutIntoPanel(FPanelChB, FFrameChB);
     ShowSimOutputsPanel();
     RestoreGenPanelSettings();
+    SetHelpContext(FFrameChB, hxChannels);
 }
 
 void TfrmMain::ShowAPFLayout()
@@ -627,19 +654,23 @@ void TfrmMain::ShowAPFLayout()
     CreateDockPanel(FPanelAPFGraphs, QStringLiteral("Графики АФЧХ"), 600, 600, nullptr, TDockPlace::Client);
     frmAPFGraphsFrame = new TfrmAPFGraphsFrame(FPanelAPFGraphs, *engine, FCurves.get());
     PutIntoPanel(FPanelAPFGraphs, frmAPFGraphsFrame);
+    SetHelpContext(frmAPFGraphsFrame, hxGraphs);
 
     CreateDockPanel(FPanelAPFParams, QStringLiteral("Параметры АФЧХ"), 300, 400, nullptr, TDockPlace::Left);
     frmAPFVarMainFrame = new TfrmAPFVarMainFrame(FPanelAPFParams, engine);
     PutIntoPanel(FPanelAPFParams, frmAPFVarMainFrame);
+    SetHelpContext(frmAPFVarMainFrame, hxMeasure);
 
     CreateDockPanel(FPanelSeries, QStringLiteral("Список графиков"), 300, 400, FPanelAPFParams, TDockPlace::Bottom);
     frmAPFSeriesFrame = new TfrmAPFSeriesFrame(FPanelSeries);
     PutIntoPanel(FPanelSeries, frmAPFSeriesFrame);
+    SetHelpContext(frmAPFSeriesFrame, hxGraphs);
 
     CreateDockPanel(FPanelGrSettings, QStringLiteral("Параметры графиков"), 300, 400, FPanelSeries,
                     TDockPlace::Client);
     frmAPFGrSettingsFrame = new TfrmAPFGrSettingsFrame(FPanelGrSettings);
     PutIntoPanel(FPanelGrSettings, frmAPFGrSettingsFrame);
+    SetHelpContext(frmAPFGrSettingsFrame, hxGraphs);
     FPanelSeries->hide();
     RestoreAPFPanelSettings();
 
@@ -701,8 +732,11 @@ void TfrmMain::barBtn_Gen_ConnectClick()
     if (FLinkChanging)
         return;
     FLinkChanging = true;
-    FTransport->Connect(); // a failure leaves the link down and raises nothing
+    // A failure leaves the link down and raises nothing; the operator is told why.
+    const int result = FTransport->Connect();
     FLinkChanging = false;
+    if (result == Vo::Link::lrOpenFailed)
+        TellOperator(ConnectFailureMessage(FTransport->GetLastStatus()));
 }
 
 void TfrmMain::barBtn_Gen_DisconnectClick()
@@ -785,6 +819,11 @@ void TfrmMain::barBtn_ViewAPF_SeriesListClick()
 void TfrmMain::barBtn_Help_ContentClick()
 {
     TheApplicationEventsHelp(hcContents, 0);
+}
+
+void TfrmMain::HelpOnFocus()
+{
+    TheApplicationEventsHelp(hcContext, HelpContextOf(QApplication::focusWidget()));
 }
 
 bool TfrmMain::TheApplicationEventsHelp(int command, long data)

@@ -21,6 +21,7 @@ class TGraphOptionCommands;
 class THelpWindow;
 class TCurveModel;
 class TSettings;
+struct TWindowMessage;
 
 namespace Vo::Link {
 class TFTD2xxDev;
@@ -77,7 +78,7 @@ protected:
 
 private:
     // Work put off while a run lasts, one pending entry each.
-    enum TDeferredWork : int { dwRebuild = 1, dwClose = 2, dwResetSettings = 4 };
+    enum TDeferredWork : int { dwRebuild = 1, dwClose = 2, dwResetSettings = 4, dwDeviceLost = 8 };
 
     // construction
     void BuildSite();
@@ -85,6 +86,7 @@ private:
     void BuildMenus();
     QMenu* BuildSimulatorMenu();
     void BuildStatusBars();
+    void BuildAPFStatusPanels();
     void CreateDevice();
     void DestroyDevice();
     void FormCreate();
@@ -122,10 +124,18 @@ private:
     void barBtn_ViewAPF_SeriesClick();
     void barBtn_ViewAPF_SeriesListClick();
     void barBtn_Help_ContentClick();
+    void HelpOnFocus();
+
+    // what the window tells the operator in a message box
+    void TellOperator(const TWindowMessage& message);
+    // The box about a device that left the bus, once the run under way (if any) has ended.
+    void PostDeviceLostMessage();
 
     // frequency-response commands
     void SetStatusPanel(int panel, bool on);
     void SetProcessStatus(int n);
+    // The last panel of the status bar: what went wrong with the last command, or nothing.
+    void ShowStatusMessage(const char* text);
     void DisableAPFCommands(bool all);
     void PrepareSweep();
     void CalibrateSweep();
@@ -270,6 +280,7 @@ private:
     QAction* dxBar_APFCursor_ShowAlways = nullptr;
     QAction* barBtn_Help_Content = nullptr;
     QAction* barBtnTest1 = nullptr;
+    QAction* actHelpOnFocus = nullptr;
 };
 
 // The one main window of the program, set while it exists.

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QStatusBar>
 
 #include "formats/TextReport.h"
 #include "graphs/Frameapfgraphs.h"
@@ -16,15 +17,42 @@
 #include "panels/Frameapfvarmain.h"
 #include "shell/CalibrationWarning.h"
 #include "shell/GraphFileNames.h"
+#include "shell/WindowMessages.h"
+#include "widgets/StatusPanel.h"
 
 namespace {
 
 const char* const kStateTexts[2] = {"ГОТОВ", "КАЛИБР"};
 const char* const kProcessTexts[3] = {"", "КАЛИБРОВКА", "ИЗМЕРЕНИЕ"};
+// What the window tells in the last panel of the status bar.
+const char* const kNoAnswer = "НЕТ ОТВЕТА ПРИБОРА";
+const char* const kCursorsNotOnCurve = "Пределы не изменены: курсоры не стоят на точках измеренной кривой";
 
 constexpr int kTextReportFilter = 5;
+constexpr int kProcessPanelWidth = 80;
 
 } // namespace
+
+void TfrmMain::BuildAPFStatusPanels()
+{
+    const auto texts = [](std::initializer_list<const char*> list) {
+        QStringList result;
+        for (const char* text : list)
+            result << QString::fromUtf8(text);
+        return result;
+    };
+    const QStringList panelTexts[3] = {texts({kStateTexts[0]}), texts({kStateTexts[1]}),
+                                       texts({kProcessTexts[0], kProcessTexts[1], kProcessTexts[2]})};
+    for (int i = 0; i < 4; ++i) {
+        // The process panel is 80 pixels wide by design; the messages take what is left.
+        QLabel* panel = i < 3 ? new TStatusPanel(panelTexts[i], i == 2 ? kProcessPanelWidth : 0, statBarAPFVar)
+                              : new QLabel(statBarAPFVar);
+        panel->setObjectName(QStringLiteral("statBarAPFVarPanel%1").arg(i));
+        panel->setContentsMargins(6, 0, 6, 0);
+        statBarAPFVar->addWidget(panel, i == 3 ? 1 : 0);
+        FStatusPanels[i] = panel;
+    }
+}
 
 bool TfrmMain::HasAPFPanels() const
 {
@@ -47,6 +75,11 @@ void TfrmMain::SetStatusPanel(int panel, bool on)
 void TfrmMain::SetProcessStatus(int n)
 {
     FStatusPanels[2]->setText(QString::fromUtf8(kProcessTexts[n]));
+}
+
+void TfrmMain::ShowStatusMessage(const char* text)
+{
+    FStatusPanels[3]->setText(QString::fromUtf8(text));
 }
 
 void TfrmMain::APFParamsChanged()
@@ -100,11 +133,14 @@ void TfrmMain::CalibrateSweep()
     SetScreenCursor(TScreenCursor::HourGlass);
     DisableAPFCommands(true);
     SetProcessStatus(1);
+    ShowStatusMessage("");
     if (FSweepCalibrated) {
         PrepareSweep();
         DisableAPFCommands(true);
     }
     frmAPFVarMainFrame->RunCalibration(FNeedTau);
+    if (!FGenerator->APF()->IsLastSweepRead())
+        ShowStatusMessage(kNoAnswer);
     FSweepCalibrated = FGenerator->APF()->IsCalibrated();
     RefreshAPFCommands();
     SetProcessStatus(0);
@@ -143,8 +179,12 @@ void TfrmMain::MeasureOnce()
     SetScreenCursor(TScreenCursor::HourGlass);
     SetProcessStatus(2);
     DisableAPFCommands(true);
-    FGenerator->APF()->Measure();
-    frmAPFGraphsFrame->ShowMeasurement();
+    ShowStatusMessage("");
+    // A sweep whose result did not come back is not drawn: the curve would show the last one again.
+    if (FGenerator->APF()->Measure())
+        frmAPFGraphsFrame->ShowMeasurement();
+    else
+        ShowStatusMessage(kNoAnswer);
     RefreshAPFCommands();
     SetProcessStatus(0);
     SetScreenCursor(TScreenCursor::Default);
@@ -171,18 +211,24 @@ void TfrmMain::MeasureContinuously()
     SetScreenCursor(TScreenCursor::AppStart);
     SetProcessStatus(2);
     DisableAPFCommands(false);
+    ShowStatusMessage("");
     if (!FSweepReady) {
         PrepareSweep();
         DisableAPFCommands(false);
     }
     frmAPFVarMainFrame->ApplyStandTime();
     // With the link down a sweep returns at once and never lets the window run; out of
-    // frequency-response mode (switched during a sweep) the instrument takes no sweep: stop then.
-    while (barBtn_APFVar_PermanentMeasuring->isChecked() && FGenerator->IsLinkConnected() &&
+    // frequency-response mode (switched during a sweep) the instrument takes no sweep; after a
+    // sweep that brought nothing back the next would most likely bring nothing either: stop then.
+    bool read = true;
+    while (read && barBtn_APFVar_PermanentMeasuring->isChecked() && FGenerator->IsLinkConnected() &&
            FGenerator->GetMode() == Vo::kmAPFVar) {
-        FGenerator->APF()->Measure();
-        frmAPFGraphsFrame->ShowMeasurement();
+        read = FGenerator->APF()->Measure();
+        if (read)
+            frmAPFGraphsFrame->ShowMeasurement();
     }
+    if (!read)
+        ShowStatusMessage(kNoAnswer);
     barBtn_APFVar_PermanentMeasuring->setChecked(false);
     RefreshAPFCommands();
     SetProcessStatus(0);
@@ -209,6 +255,12 @@ void TfrmMain::SetLimitsByCursors(bool byA)
 {
     if (!HasAPFPanels())
         return;
+    // Cursors that stand on no measured point have no frequency of the operator's choosing.
+    if (!frmAPFGraphsFrame->CursorsOnCurve(!byA)) {
+        ShowStatusMessage(kCursorsNotOnCurve);
+        return;
+    }
+    ShowStatusMessage("");
     const bool toGraphs = dxBar_APFCursor_MeasLimsToGr->isChecked();
     TCursorPositions a;
     TCursorPositions ph;
@@ -296,14 +348,6 @@ void TfrmMain::WriteTextReport(const QString& fileName)
 {
     const Vo::Formats::TOutputResult result =
         Vo::Formats::WriteTextReport(*FGenerator->APF(), QFile::encodeName(fileName).toStdString());
-    switch (result.Failure) {
-    case Vo::Formats::TOutputFailure::None:
-        break;
-    case Vo::Formats::TOutputFailure::Open:
-        FDialogs->ShowError(this, QStringLiteral("Ошибка открытия файла"), QStringLiteral("Невозможно открыть файл"));
-        break;
-    case Vo::Formats::TOutputFailure::Write:
-        FDialogs->ShowError(this, QStringLiteral("Ошибка записи файла"), QStringLiteral("Невозможно записать файл"));
-        break;
-    }
+    if (!result.Ok())
+        TellOperator(ReportFailureMessage(result.Failure, fileName, result.ErrorNumber));
 }

@@ -9,6 +9,15 @@
 #include <QPushButton>
 
 #include "shell/Settings.h"
+#include "shell/WindowMessages.h"
+
+void IMainDialogs::ShowError(QWidget* owner, const QString& title, const QString& text)
+{
+    TWindowMessage message;
+    message.Title = title;
+    message.Text = text;
+    ShowMessage(owner, message);
+}
 
 QStringList TMainDialogs::GraphFileFilters()
 {
@@ -41,9 +50,15 @@ bool TMainDialogs::AskGraphFileName(QWidget* owner, QString* fileName, int* filt
     return true;
 }
 
-void TMainDialogs::ShowError(QWidget* owner, const QString& title, const QString& text)
+bool TMainDialogs::ShowMessage(QWidget* owner, const TWindowMessage& message)
 {
-    QMessageBox::critical(owner, title, text);
+    QMessageBox box(message.Kind == TWindowMessage::Warning ? QMessageBox::Warning : QMessageBox::Critical,
+                    message.Title, message.Text, QMessageBox::Ok, owner);
+    box.setInformativeText(message.Details);
+    const QAbstractButton* help = message.HelpContext >= 0 ? box.addButton(QMessageBox::Help) : nullptr;
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return help && box.clickedButton() == help;
 }
 
 bool TMainDialogs::Confirm(QWidget* owner, const QString& title, const QString& text)

@@ -5,6 +5,7 @@
 
 class QWidget;
 class TSettings;
+struct TWindowMessage;
 
 // The files of the main window's file commands; each kind has its own file types and remembers
 // its own folder and type.
@@ -21,7 +22,10 @@ public:
 
     // The graph save dialog; false when cancelled. filterIndex is 1-based.
     virtual bool AskGraphFileName(QWidget* owner, QString* fileName, int* filterIndex) = 0;
-    virtual void ShowError(QWidget* owner, const QString& title, const QString& text) = 0;
+    // A message box; true when the operator chose to open the help page it offers.
+    virtual bool ShowMessage(QWidget* owner, const TWindowMessage& message) = 0;
+    // A critical box with only a title and a text.
+    void ShowError(QWidget* owner, const QString& title, const QString& text);
     // A question with "Да" and "Нет"; true for yes.
     virtual bool Confirm(QWidget* owner, const QString& title, const QString& text) = 0;
     // A file to write or to read; false when cancelled. filterIndex (1-based among
@@ -32,14 +36,14 @@ public:
                             int* index) = 0;
 };
 
-// The save dialog with the five file types, default suffix "bmp", and the critical message box.
+// The save dialog with the five file types, default suffix "bmp", and the message boxes.
 // The save dialog opens in the folder and with the file type chosen last.
 class TMainDialogs final : public IMainDialogs {
 public:
     explicit TMainDialogs(TSettings& settings) : FSettings(settings) {}
 
     bool AskGraphFileName(QWidget* owner, QString* fileName, int* filterIndex) override;
-    void ShowError(QWidget* owner, const QString& title, const QString& text) override;
+    bool ShowMessage(QWidget* owner, const TWindowMessage& message) override;
     bool Confirm(QWidget* owner, const QString& title, const QString& text) override;
     bool AskFileName(QWidget* owner, TFileKind kind, bool save, QString* fileName, int* filterIndex) override;
     bool ChooseItem(QWidget* owner, const QString& title, const QString& label, const QStringList& items,

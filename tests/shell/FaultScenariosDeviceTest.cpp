@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QLabel>
 
+#include <algorithm>
+
 #include "graphs/Frameapfgraphs.h"
 #include "link/FTD2xxDev.h"
 #include "model/KelvoAPFVar.h"
 #include "model/KelvoChannel.h"
 #include "panels/Frameapfvarmain.h"
 #include "panels/Framechannel.h"
+#include "shell/HelpCommands.h"
+#include "shell/HelpWindow.h"
 
 namespace {
 
@@ -24,6 +28,10 @@ protected:
     QString ProcessText() const
     {
         return FWindow->findChild<QLabel*>(QStringLiteral("statBarAPFVarPanel2"))->text();
+    }
+    QString MessageText() const
+    {
+        return FWindow->findChild<QLabel*>(QStringLiteral("statBarAPFVarPanel3"))->text();
     }
     // The whole log, once the window that writes it has gone.
     QString CloseAndReadLog()
@@ -53,9 +61,10 @@ protected:
     }
 };
 
-// The cable is pulled during the second sweep of a continuous run; the operator notices a while
-// later, stops the run and disconnects.
-TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAndDisconnected)
+// The bridge stops answering during the second sweep of a continuous run (it fails or moves
+// nothing, without saying the device is gone): the run ends after that sweep and says so; the
+// link is still up, and the operator disconnects.
+TEST_F(FaultScenarios, ABridgeThatStopsAnsweringEndsAContinuousRunWhichSaysSoAndIsDisconnected)
 {
     for (const TIoFault fault : {TIoFault::Fail, TIoFault::Short}) {
         SCOPED_TRACE(fault == TIoFault::Fail ? "reads and writes fail" : "reads and writes move nothing");
@@ -66,17 +75,10 @@ TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAn
         Connect();
         QAction* permanent = Action("barBtn_APFVar_PermanentMeasuring");
         unsigned pulledAt = 0;
-        unsigned stoppedAt = 0;
-        bool runShown = false;
         FOnIdle = [&] {
             if (pulledAt == 0 && FSim->SweepCount() == 2) {
                 FDriver->SetIoFault(fault);
                 pulledAt = FIdleCalls;
-            }
-            if (pulledAt != 0 && stoppedAt == 0 && FIdleCalls > pulledAt + 500) {
-                runShown = ProcessText() == QStringLiteral("ИЗМЕРЕНИЕ") && permanent->isChecked();
-                stoppedAt = FIdleCalls;
-                permanent->trigger(); // the operator's Ctrl+F5
             }
             if (FIdleCalls > kHangIdleCalls)
                 permanent->setChecked(false);
@@ -84,17 +86,19 @@ TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAn
 
         permanent->trigger();
 
-        ASSERT_NE(stoppedAt, 0u);
+        ASSERT_NE(pulledAt, 0u);
         EXPECT_LT(FIdleCalls, kHangIdleCalls);
-        EXPECT_TRUE(runShown);
-        // the sweep under way when stopped ends, and no other starts
-        EXPECT_LT(FIdleCalls - stoppedAt, 200u);
+        // the sweep under way at the pull ends, and no other starts
+        EXPECT_LT(FIdleCalls - pulledAt, 200u);
         EXPECT_FALSE(permanent->isChecked());
         EXPECT_TRUE(permanent->isEnabled());
         EXPECT_TRUE(Action("barBtn_APFVar_Measure")->isEnabled());
         EXPECT_EQ(ProcessText(), QString());
+        EXPECT_EQ(MessageText(), QStringLiteral("НЕТ ОТВЕТА ПРИБОРА"));
         EXPECT_EQ(FSim->SweepCount(), 2u); // nothing reached the instrument after the pull
         EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+        EXPECT_TRUE(FWindow->Transport()->IsConnected()); // nothing said the device went away
+        EXPECT_TRUE(FDialogs->Messages.empty());
 
         QAction* disconnect = Action("barBtn_Gen_Disconnect");
         ASSERT_TRUE(disconnect->isEnabled());
@@ -105,6 +109,7 @@ TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAn
         EXPECT_TRUE(Action("barBtn_Gen_Connect")->isEnabled());
         EXPECT_FALSE(disconnect->isEnabled());
         EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+        EXPECT_TRUE(FDialogs->Messages.empty());
 
         // plugged in again
         ExpectMeasuresAgain();
@@ -117,6 +122,7 @@ TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAn
         EXPECT_EQ(log.count(QStringLiteral("[ << Read: 4096 byte(s) ]")), 2);
         EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Connected]")), 2);
         EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Disconnected]")), 2);
+        EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Device gone]")), 0);
         if (fault == TIoFault::Short) {
             EXPECT_GT(log.count(QStringLiteral("[ >> Write: 0 byte(s) ]")), 0);
             EXPECT_GT(log.count(QStringLiteral("[ << Read: 0 byte(s) ]")), 0);
@@ -127,6 +133,70 @@ TEST_F(FaultScenarios, ADevicePulledOutDuringAContinuousRunLetsTheRunBeStoppedAn
         ASSERT_GE(lines.size(), 2);
         EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("[FTD2xx Disconnected]")));
         EXPECT_TRUE(lines.last().contains(QStringLiteral("Log closed"))) << lines.last().toStdString();
+    }
+}
+
+// The cable is pulled during a single measurement or a continuous run: the driver reports the
+// device gone, the link goes down, the run ends, the window goes back to the menu only and, once
+// the run is over, says why in a box. Plugged in again, it connects and measures.
+TEST_F(FaultScenarios, APulledCableTakesTheWindowBackToTheMenuAndItSaysWhy)
+{
+    for (const char* command : {"barBtn_APFVar_Measure", "barBtn_APFVar_PermanentMeasuring"}) {
+        SCOPED_TRACE(command);
+        FOnIdle = nullptr;
+        FWindow.reset();
+        ProcessEvents();
+        for (const QString& name : QDir(FDir.path()).entryList({"log-*.txt"}))
+            QFile::remove(FDir.filePath(name));
+        MakeWindow();
+        Connect();
+        QAction* permanent = Action("barBtn_APFVar_PermanentMeasuring");
+        const unsigned pullAtSweep = QString::fromLatin1(command).endsWith("Measuring") ? 2 : 1;
+        bool pulled = false;
+        std::size_t boxesDuringRun = 0;
+        FOnIdle = [&] {
+            if (!pulled && FSim->SweepCount() == pullAtSweep) {
+                FDriver->SetIoFault(TIoFault::Gone);
+                pulled = true;
+            }
+            boxesDuringRun = std::max(boxesDuringRun, FDialogs->Messages.size());
+            if (FIdleCalls > kHangIdleCalls)
+                permanent->setChecked(false);
+        };
+
+        Action(command)->trigger();
+
+        ASSERT_TRUE(pulled);
+        EXPECT_LT(FIdleCalls, kHangIdleCalls);
+        EXPECT_EQ(FSim->SweepCount(), pullAtSweep);
+        EXPECT_FALSE(FWindow->Transport()->IsConnected());
+        EXPECT_FALSE(FDriver->IsOpen());
+        EXPECT_FALSE(FWindow->RunGuard().IsRunning());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(boxesDuringRun, 0u);
+        ProcessEvents();
+
+        EXPECT_EQ(frmAPFGraphsFrame, nullptr);
+        EXPECT_TRUE(FWindow->findChild<QWidget*>(QStringLiteral("menuBarDefault"))->isVisible());
+        EXPECT_TRUE(Action("barBtn_Gen_Connect")->isEnabled());
+        EXPECT_FALSE(Action("barBtn_Gen_Disconnect")->isEnabled());
+        ASSERT_EQ(FDialogs->Messages.size(), 1u);
+        EXPECT_EQ(FDialogs->Messages[0].Kind, TWindowMessage::Warning);
+        EXPECT_EQ(FDialogs->Messages[0].Title, QStringLiteral("Связь с прибором потеряна"));
+        EXPECT_EQ(FDialogs->Messages[0].Text, QStringLiteral("Прибор отключён от компьютера."));
+        EXPECT_TRUE(FSim->ProtocolErrors().empty()) << FSim->ProtocolErrorText();
+
+        // still pulled: nothing to connect to
+        Connect();
+        EXPECT_FALSE(FWindow->Transport()->IsConnected());
+        ASSERT_EQ(FDialogs->Messages.size(), 2u);
+        EXPECT_EQ(FDialogs->Messages[1].Text, QStringLiteral("Прибор не найден."));
+
+        ExpectMeasuresAgain();
+        const QString log = CloseAndReadLog();
+        EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Device gone]")), 1);
+        EXPECT_LT(log.indexOf(QStringLiteral("[FTD2xx Device gone]")),
+                  log.indexOf(QStringLiteral("[FTD2xx Disconnected]")));
     }
 }
 
@@ -142,7 +212,7 @@ TEST_F(FaultScenarios, ClosingTheWindowDuringARunOnAPulledDeviceEndsTheRunAndClo
             FDriver->SetIoFault(TIoFault::Fail);
             pulledAt = FIdleCalls;
         }
-        if (pulledAt != 0 && FIdleCalls == pulledAt + 300)
+        if (pulledAt != 0 && FIdleCalls == pulledAt + 30) // during the sweep that fails
             closedAtOnce = FWindow->close();
         if (FIdleCalls > kHangIdleCalls)
             permanent->setChecked(false);
@@ -331,7 +401,8 @@ TEST_F(FaultScenarios, AConnectThatFailsTwiceLeavesTheWindowWaitingAndTheThirdCo
         EXPECT_FALSE(disconnect->isEnabled());
         EXPECT_TRUE(defaultBar->isVisible());
         EXPECT_EQ(frmAPFGraphsFrame, nullptr);
-        EXPECT_TRUE(FDialogs->Errors.empty());
+        ASSERT_EQ(FDialogs->Messages.size(), static_cast<std::size_t>(attempt));
+        EXPECT_EQ(FDialogs->Messages.back().Text, QStringLiteral("Прибор не найден."));
     }
     EXPECT_EQ(FDriver->OpenAttempts(), 2u);
     EXPECT_TRUE(FSim->Frames().empty());
@@ -362,6 +433,51 @@ TEST_F(FaultScenarios, AConnectThatFailsTwiceLeavesTheWindowWaitingAndTheThirdCo
 
     const QString log = CloseAndReadLog();
     EXPECT_EQ(log.count(QStringLiteral("[FTD2xx Connected]")), 2);
+}
+
+// "Подключиться" that finds nothing it may open says what is wrong; where the help has a page on
+// it, the box offers it.
+TEST_F(FaultScenarios, AConnectThatFailsSaysWhyAndOffersTheHelpPage)
+{
+    struct Case {
+        Vo::Link::TFTStatus Status;
+        const char* Text;
+        const char* DetailsHas;
+        int HelpContext;
+    };
+    const Case cases[] = {
+        {Vo::Link::ftDeviceNotFound, "Прибор не найден.", "USB-мост FTDI", hxConnect},
+        {Vo::Link::ftAccessDenied, "Нет доступа к USB-устройству прибора.", "plugdev", hxLinux},
+        {Vo::Link::ftDeviceNotOpened, "Не удалось открыть USB-мост прибора.", "другая программа", hxConnect},
+    };
+    MakeWindow();
+    THelpWindow* help = FWindow->HelpWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        FDialogs->Messages.clear();
+        FDialogs->AskForHelp = true;
+        help->CloseAll();
+        FDriver->FailNextOpens(1, c.Status);
+
+        Connect();
+
+        EXPECT_FALSE(FWindow->Transport()->IsConnected());
+        ASSERT_EQ(FDialogs->Messages.size(), 1u);
+        const TWindowMessage& box = FDialogs->Messages[0];
+        EXPECT_EQ(box.Kind, TWindowMessage::Error);
+        EXPECT_EQ(box.Title, QStringLiteral("Ошибка подключения"));
+        EXPECT_EQ(box.Text, QString::fromUtf8(c.Text));
+        EXPECT_TRUE(box.Details.contains(QString::fromUtf8(c.DetailsHas))) << box.Details.toStdString();
+        EXPECT_EQ(box.HelpContext, c.HelpContext);
+        // the operator asked for the page
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->CurrentPage(), THelpWindow::TopicOfContext(c.HelpContext));
+    }
+    // and the next attempt connects, with nothing to say
+    FDialogs->Messages.clear();
+    Connect();
+    EXPECT_TRUE(FWindow->Transport()->IsConnected());
+    EXPECT_TRUE(FDialogs->Messages.empty());
 }
 
 } // namespace

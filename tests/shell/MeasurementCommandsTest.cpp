@@ -5,14 +5,17 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
 #include "graphs/Frameapfgraphs.h"
+#include "graphs/Frameapfgrsettings.h"
 #include "link/FTD2xxDev.h"
 #include "model/KelvoAPFVar.h"
 #include "panels/Frameapfvarmain.h"
 #include "widgets/ColouredCurve.h"
+#include "widgets/CursorTool.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
@@ -284,6 +287,123 @@ TEST_F(MeasurementCommandsTest, LimitsFromCursorsAtOneFrequencyChangeNothingButT
     EXPECT_EQ(frmAPFGraphsFrame->FreqAxisRange(false).Max, axis.Max);
 }
 
+// A sweep whose result does not come back (the read fails or comes short) is not drawn as one:
+// the curve keeps what it had, the status bar says so, and the next good sweep clears it.
+TEST_F(MeasurementCommandsTest, ASweepThatBringsNothingBackIsToldAndNotDrawn)
+{
+    using TIoFault = Vo::Sim::TSimDriver::TIoFault;
+    Action("barBtn_APFVar_Measure")->trigger();
+    for (const TIoFault fault : {TIoFault::Fail, TIoFault::Short}) {
+        SCOPED_TRACE(fault == TIoFault::Fail ? "fails" : "moves nothing");
+        frmAPFGraphsFrame->AddCurve(); // an empty curve would take whatever is drawn
+        TColouredCurve* level = nullptr;
+        TColouredCurve* phase = nullptr;
+        frmAPFGraphsFrame->GetCurve(static_cast<std::uint16_t>(frmAPFGraphsFrame->CurveCount() - 1), level, phase);
+        FDriver->SetIoFault(fault);
+
+        Action("barBtn_APFVar_Measure")->trigger();
+
+        EXPECT_EQ(Panel(3)->text(), QStringLiteral("НЕТ ОТВЕТА ПРИБОРА"));
+        EXPECT_EQ(level->Count(), 0);
+        EXPECT_EQ(phase->Count(), 0);
+        EXPECT_EQ(ProcessText(), QString());
+        EXPECT_TRUE(Action("barBtn_APFVar_Measure")->isEnabled());
+
+        FDriver->SetIoFault(TIoFault::None);
+        Action("barBtn_APFVar_Measure")->trigger();
+        EXPECT_EQ(Panel(3)->text(), QString());
+        EXPECT_EQ(level->Count(), Vo::TKelvoAPFVar::kPointCount);
+    }
+}
+
+// The operator left the left level cursor at 25 MHz on a band-pass filter, put the cable in its
+// place and measured again: the cursor and its read-out show the cable, not the filter.
+TEST_F(MeasurementCommandsTest, ACursorShowsTheNewSweepAtItsFrequency)
+{
+    FSim->SetDut("bandpass", nullptr);
+    Action("barBtn_APFVar_Measure")->trigger();
+    TCursorFrequencies f;
+    f.ALeft = 25e6;
+    frmAPFGraphsFrame->SetCursorFrequencies(f, cfLevelChart);
+    const double filterLevel = frmAPFGraphsFrame->chartCursorAleft->YValue();
+
+    FSim->SetDut("through", nullptr);
+    Action("barBtn_APFVar_Measure")->trigger();
+
+    TColouredCurve* level = nullptr;
+    TColouredCurve* phase = nullptr;
+    frmAPFGraphsFrame->GetCurve(0, level, phase);
+    const TCursorTool* cursor = frmAPFGraphsFrame->chartCursorAleft;
+    const QPointF point = level->Point(level->NearestIndex(25e6));
+    EXPECT_EQ(cursor->XValue(), point.x());
+    EXPECT_EQ(cursor->YValue(), point.y());
+    EXPECT_GT(cursor->YValue(), filterLevel + 10.0);
+    EXPECT_EQ(TPropertyGrid::ValueText(frmAPFGrSettingsFrame->vge_CursorA_LevL), QString::asprintf("%f", point.y()));
+}
+
+// Limits from cursors that stand on no measured point (never placed, or on a curve with no points
+// yet) would be meaningless: nothing changes, and the status bar says why.
+TEST_F(MeasurementCommandsTest, LimitsFromCursorsOffTheDataChangeNothingAndSaySo)
+{
+    Action("barBtn_APFVar_Measure")->trigger();
+    ASSERT_TRUE(Active(0));
+    const TAxisRange axis = frmAPFGraphsFrame->FreqAxisRange(false);
+    const auto expectNothingChanged = [&](const char* command) {
+        SCOPED_TRACE(command);
+        Panel(3)->clear();
+        Action(command)->trigger();
+        EXPECT_EQ(Engine().GetFreqBeg(), 1e6);
+        EXPECT_EQ(Engine().GetFreqEnd(), 160e6);
+        EXPECT_TRUE(Active(0));
+        EXPECT_TRUE(Action("barBtn_APFVar_Calibrate")->isEnabled());
+        EXPECT_EQ(frmAPFGraphsFrame->FreqAxisRange(false).Min, axis.Min);
+        EXPECT_EQ(frmAPFGraphsFrame->FreqAxisRange(false).Max, axis.Max);
+        EXPECT_TRUE(Panel(3)->text().startsWith(QStringLiteral("Пределы не изменены"))) << Panel(3)->text().toStdString();
+    };
+    expectNothingChanged("dxBar_APFCursor_MeasLimsByA");
+    expectNothingChanged("dxBar_APFCursor_MeasLimsByPh");
+
+    TCursorFrequencies f;
+    f.ALeft = 20e6;
+    f.ARight = 50e6;
+    frmAPFGraphsFrame->SetCursorFrequencies(f, cfLevelChart);
+    frmAPFGraphsFrame->AddCurve(); // the new current curve has no points
+    expectNothingChanged("dxBar_APFCursor_MeasLimsByA");
+
+    // on the data again, the limits are taken
+    frmAPFGraphsFrame->SelectCurve(0);
+    Action("dxBar_APFCursor_MeasLimsByA")->trigger();
+    EXPECT_NEAR(Engine().GetFreqBeg(), 20e6, 200e3);
+    EXPECT_NEAR(Engine().GetFreqEnd(), 50e6, 200e3);
+    EXPECT_EQ(Panel(3)->text(), QString());
+}
+
+// Each panel of the status bar shows its longest text whole, in the font of the day.
+TEST_F(MeasurementCommandsTest, StatusPanelsAreAsWideAsTheirLongestText)
+{
+    const char* const texts[3][3] = {{"ГОТОВ"}, {"КАЛИБР"}, {"КАЛИБРОВКА", "ИЗМЕРЕНИЕ"}};
+    for (const int pixels : {0, 14, 22}) {
+        SCOPED_TRACE(pixels);
+        if (pixels > 0) {
+            QFont font = FWindow->font();
+            font.setPixelSize(pixels);
+            font.setBold(true);
+            FWindow->setFont(font);
+        }
+        ProcessEvents();
+        for (int i = 0; i < 3; ++i) {
+            QLabel* panel = Panel(i);
+            for (const char* text : texts[i]) {
+                if (!text)
+                    continue;
+                const int needed = panel->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+                EXPECT_GE(panel->contentsRect().width(), needed) << text;
+            }
+        }
+        EXPECT_GE(Panel(2)->width(), 80);
+    }
+}
+
 TEST_F(MeasurementCommandsTest, GraphCommandsPassTheirStatesToTheGraphs)
 {
     Action("barBtn_GraphAPF_CursorsMode")->trigger();
@@ -335,10 +455,11 @@ TEST_F(MeasurementCommandsTest, AReportThatCannotBeWrittenIsReportedInAnErrorBox
         QString FileName;
         const char* Title;
         const char* Text;
+        int Reason;
     };
     const Case cases[] = {
-        {FDir.filePath("missing/curve.txt"), "Ошибка открытия файла", "Невозможно открыть файл"},
-        {QStringLiteral("/dev/full"), "Ошибка записи файла", "Невозможно записать файл"},
+        {FDir.filePath("missing/curve.txt"), "Ошибка открытия файла", "Невозможно открыть файл", ENOENT},
+        {QStringLiteral("/dev/full"), "Ошибка записи файла", "Невозможно записать файл", ENOSPC},
     };
     for (const Case& c : cases) {
         if (!QFileInfo::exists(c.FileName) && c.FileName.startsWith("/dev/"))
@@ -349,6 +470,10 @@ TEST_F(MeasurementCommandsTest, AReportThatCannotBeWrittenIsReportedInAnErrorBox
         ASSERT_EQ(FDialogs->Errors.size(), 1u) << c.FileName.toStdString();
         EXPECT_EQ(FDialogs->Errors[0].Title, QString::fromUtf8(c.Title));
         EXPECT_EQ(FDialogs->Errors[0].Text, QString::fromUtf8(c.Text));
+        // under the text: which file, and what the system said of it
+        const QString details = FDialogs->Messages.back().Details;
+        EXPECT_TRUE(details.contains(c.FileName)) << details.toStdString();
+        EXPECT_TRUE(details.contains(qt_error_string(c.Reason))) << details.toStdString();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "FakeTickSource.h"
 #include "shell/Application.h"
 #include "shell/Main.h"
+#include "shell/WindowMessages.h"
 #include "sim/SimDriver.h"
 
 // The one application object of the test program, made on first use.
@@ -43,7 +44,13 @@ public:
         *filterIndex = answer.FilterIndex;
         return answer.Confirmed;
     }
-    void ShowError(QWidget*, const QString& title, const QString& text) override { Errors.push_back({title, text}); }
+    bool ShowMessage(QWidget*, const TWindowMessage& message) override
+    {
+        Messages.push_back(message);
+        if (message.Kind == TWindowMessage::Error)
+            Errors.push_back({message.Title, message.Text});
+        return AskForHelp;
+    }
     bool Confirm(QWidget*, const QString& title, const QString&) override
     {
         Questions.push_back(title);
@@ -68,7 +75,11 @@ public:
     }
 
     std::deque<Answer> Answers;
+    // Every message box, and the title and text of those with the error icon.
+    std::vector<TWindowMessage> Messages;
     std::vector<Error> Errors;
+    // What the operator answers a box that offers its help page.
+    bool AskForHelp = false;
     int Asked = 0;
     std::vector<QString> Questions;
     bool ConfirmAnswer = true;
