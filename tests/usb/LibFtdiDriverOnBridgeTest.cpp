@@ -276,12 +276,12 @@ TEST_F(DriverOnBridge, ABridgePulledOutFailsEveryCallButCloseAndIsNotFoundUntilP
 
     std::uint8_t bytes[6] = {0x7F, 0, 0, 0, 0, 0};
     std::uint32_t moved = 99;
-    EXPECT_NE(FDriver.Read(handle, bytes, sizeof bytes, &moved), ftOk);
+    EXPECT_EQ(FDriver.Read(handle, bytes, sizeof bytes, &moved), ftDeviceGone);
     EXPECT_EQ(moved, 0u);
-    EXPECT_NE(FDriver.Write(handle, bytes, sizeof bytes, &moved), ftOk);
+    EXPECT_EQ(FDriver.Write(handle, bytes, sizeof bytes, &moved), ftDeviceGone);
     EXPECT_EQ(moved, 0u);
-    EXPECT_NE(FDriver.Purge(handle, ftPurgeRx), ftOk);
-    EXPECT_NE(FDriver.GetQueueStatus(handle, &moved), ftOk);
+    EXPECT_EQ(FDriver.Purge(handle, ftPurgeRx), ftDeviceGone);
+    EXPECT_EQ(FDriver.GetQueueStatus(handle, &moved), ftDeviceGone);
     EXPECT_EQ(FDriver.Close(handle), ftOk);
 
     TFTHandle again = nullptr;

@@ -177,8 +177,9 @@ TEST_F(DriverOnBridge, TransportDisconnectsAndConnectsAgain)
     EXPECT_EQ(chain.Events().Count(Vo::keDisconnected), 1);
 }
 
-// The cable pulled while connected: every transfer fails; the operator's disconnect still lets
-// go of the device, and a connect finds nothing until it is plugged in again.
+// The cable pulled while connected: the first transfer fails, the driver says the device is gone,
+// and the transport lets go of it and takes the link down by itself; a connect finds nothing
+// until it is plugged in again.
 TEST_F(DriverOnBridge, TransportOnAPulledBridgeFailsItsTransfersAndConnectsOnceItIsBack)
 {
     ProgramChain chain(FDriver);
@@ -187,9 +188,10 @@ TEST_F(DriverOnBridge, TransportOnAPulledBridgeFailsItsTransfersAndConnectsOnceI
 
     std::uint8_t buffer[4096];
     EXPECT_EQ(chain.Link().Read(buffer, sizeof buffer, nullptr), lrReadFailed);
-    EXPECT_EQ(chain.Link().Write(buffer, 6, nullptr, 0), lrWriteFailed);
-    EXPECT_EQ(chain.Link().Disconnect(), lrOk);
     EXPECT_FALSE(chain.Link().IsConnected());
+    EXPECT_TRUE(chain.Link().LostDevice());
+    EXPECT_EQ(chain.Events().Count(Vo::keDisconnected), 1);
+    EXPECT_EQ(chain.Link().Write(buffer, 6, nullptr, 0), lrNotConnected);
     EXPECT_EQ(chain.Link().Connect(), lrOpenFailed);
 
     FBridge.PlugIn();
