@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -50,12 +52,27 @@ bool TMainDialogs::AskGraphFileName(QWidget* owner, QString* fileName, int* filt
     return true;
 }
 
+namespace {
+// Room for a caption's own buttons (minimise, maximise, close) and margins, in pixels.
+constexpr int kCaptionButtonsWidth = 120;
+// Below this the details wrap into a narrow column.
+constexpr int kMessageMinWidth = 360;
+} // namespace
+
 bool TMainDialogs::ShowMessage(QWidget* owner, const TWindowMessage& message)
 {
     QMessageBox box(message.Kind == TWindowMessage::Warning ? QMessageBox::Warning : QMessageBox::Critical,
                     message.Title, message.Text, QMessageBox::Ok, owner);
     box.setInformativeText(message.Details);
     const QAbstractButton* help = message.HelpContext >= 0 ? box.addButton(QMessageBox::Help) : nullptr;
+    // A box only as wide as its text gets its caption cut by the window manager; leave room for
+    // the caption in a bold face and the caption's buttons.
+    QFont captionFont = box.font();
+    captionFont.setBold(true);
+    const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(message.Title) + kCaptionButtonsWidth;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(std::max(captionWidth, kMessageMinWidth), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     return help && box.clickedButton() == help;

@@ -106,6 +106,27 @@ TEST_F(WindowTextsTest, TheSaveDialogAndMessageBoxesAreRussian)
     EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
 }
 
+// A box with a short text is still wide enough for the window manager to show its whole caption,
+// in bold, beside the caption's buttons.
+TEST_F(WindowTextsTest, AMessageBoxLeavesRoomForItsCaption)
+{
+    TestApplication();
+    const std::unique_ptr<TSettings> settings = TSettings::InFile(FDir.filePath("tarven.conf"));
+    TMainDialogs dialogs(*settings);
+    TWindowMessage message;
+    message.Title = QStringLiteral("Связь с прибором потеряна");
+    message.Text = QStringLiteral("Нет.");
+    int width = 0;
+    WhenModalIsUp([&](QWidget* dialog) {
+        width = dialog->width();
+        static_cast<QMessageBox*>(dialog)->button(QMessageBox::Ok)->click();
+    });
+    dialogs.ShowMessage(nullptr, message);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(message.Title) + 100);
+}
+
 // F1 opens the help page of the panel in use, or the contents where there is none.
 TEST_F(WindowTextsTest, F1OpensTheHelpOfThePanelInUse)
 {
