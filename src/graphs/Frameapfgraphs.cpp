@@ -14,6 +14,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_legenditem.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
@@ -21,6 +22,7 @@
 #include "graphs/CurveModel.h"
 #include "graphs/CurveTitle.h"
 #include "graphs/FrequencySpan.h"
+#include "graphs/GroupDelayTrace.h"
 #include "graphs/MarkerTexts.h"
 #include "graphs/PhaseAxisFit.h"
 #include "graphs/Frameapfgrsettings.h"
@@ -53,7 +55,18 @@ const QColor kRightCursorColour(0xFF, 0x80, 0x40);
 const QColor kCalibrLevelColour(0xFF, 0x00, 0x00);
 constexpr int kSplitterHeight = 8;
 constexpr int kPhaseChartHeight = 250;
+constexpr int kGroupDelayChartHeight = 200;
 constexpr int kCursorMode = 1;
+
+// A span of zero width has no scale; a hair's width around it still shows the points.
+void WidenEmptySpan(double& min, double& max)
+{
+    if (max != min)
+        return;
+    const double hair = std::max(std::fabs(min) * 1e-9, 1e-9);
+    min -= hair;
+    max += hair;
+}
 
 [[noreturn]] void RaiseWriteError(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
@@ -80,6 +93,7 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     cxSplitter1->setChildrenCollapsible(false);
     cxSplitter1->addWidget(chartA);
     cxSplitter1->addWidget(chartPh);
+    CreateGroupDelayChart();
     // The phase chart keeps its height; the level chart takes what the panel gains or loses.
     cxSplitter1->setStretchFactor(0, 1);
     cxSplitter1->setStretchFactor(1, 0);
@@ -101,6 +115,8 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     connect(FCurveModel, &TCurveModel::CurrentChanged, this, [this](int index) { CurrentCurveChanged(index); });
     connect(FCurveModel, &TCurveModel::PointsChanged, this, [this](int index) {
         DrawCurvePoints(index);
+        if (FCurveModel->IsCurrent(index))
+            CurrentCurveRedrawn();
         if (FPhaseFitPending && FCurveModel->IsCurrent(index))
             FitPhaseAxisToCurrent();
         if (FCurveModel->IsCurrent(index))
@@ -108,8 +124,11 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
         chartA->replot();
         chartPh->replot();
     });
+    CurrentCurveRedrawn();
     connect(FCurveModel, &TCurveModel::LookChanged, this, [this](int index) {
         ApplyCurveLook(index);
+        if (FCurveModel->IsCurrent(index))
+            CurrentCurveRedrawn();
         UpdateCurveList();
         chartA->replot();
         chartPh->replot();
@@ -219,7 +238,9 @@ void TfrmAPFGraphsFrame::CreateOverlays()
     FLabelsA = new TCursorLabels({{chartCursorAleft, kLeftCursorColour}, {chartCursorAright, kRightCursorColour}},
                                  [text](const TCursorTool& c) { return text(LevelMarkerText(c.XValue(), c.YValue())); });
     FLabelsPh = new TCursorLabels({{chartCursorPhleft, kLeftCursorColour}, {chartCursorPhright, kRightCursorColour}},
-                                  [text](const TCursorTool& c) { return text(PhaseMarkerText(c.XValue(), c.YValue())); });
+                                  [this, text](const TCursorTool& c) {
+                                      return text(PhaseMarkerText(c.XValue(), c.YValue(), GroupDelayAt(c.XValue())));
+                                  });
     FLabelsA->attach(chartA);
     FLabelsPh->attach(chartPh);
     FLabelsA->setVisible(false);
@@ -232,6 +253,109 @@ void TfrmAPFGraphsFrame::CreateOverlays()
     FClipA->setVisible(false);
     FClipPh->setVisible(false);
 }
+
+void TfrmAPFGraphsFrame::CreateGroupDelayChart()
+{
+    chartGD = CreateChart(QStringLiteral("ГВЗ"), QStringLiteral("ГВЗ, нс"));
+    chartGD->setObjectName(QStringLiteral("chartGD"));
+    chartGD->hide();
+    cxSplitter1->addWidget(chartGD);
+    cxSplitter1->setStretchFactor(2, 0);
+    FGroupDelay = std::make_unique<TGroupDelayTrace>(*chartGD);
+    // The frequency axis is the level chart's, whatever moves it (settings, zoom, pan, log scale).
+    connect(chartA->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this,
+            &TfrmAPFGraphsFrame::FollowFrequencyAxis);
+    for (QwtPlot* chart : {chartA, chartPh, chartGD})
+        connect(chart->axisWidget(QwtPlot::yLeft), &QwtScaleWidget::scaleDivChanged, this,
+                &TfrmAPFGraphsFrame::AlignValueAxes);
+}
+
+void TfrmAPFGraphsFrame::AlignValueAxes()
+{
+    const bool align = GroupDelayGraphShown();
+    int extent = 0;
+    if (align) {
+        for (QwtPlot* chart : {chartA, chartPh, chartGD}) {
+            const QwtScaleWidget* axis = chart->axisWidget(QwtPlot::yLeft);
+            extent = std::max(extent, static_cast<int>(std::ceil(axis->scaleDraw()->extent(axis->font()))));
+        }
+    }
+    for (QwtPlot* chart : {chartA, chartPh, chartGD}) {
+        QwtScaleDraw* draw = chart->axisScaleDraw(QwtPlot::yLeft);
+        if (draw->minimumExtent() == extent)
+            continue;
+        draw->setMinimumExtent(extent);
+        chart->updateLayout();
+    }
+}
+
+void TfrmAPFGraphsFrame::FollowFrequencyAxis()
+{
+    if (!chartGD->isVisible())
+        return;
+    chartGD->setAxisScaleDiv(QwtPlot::xBottom, chartA->axisScaleDiv(QwtPlot::xBottom));
+    chartGD->replot();
+}
+
+void TfrmAPFGraphsFrame::CurrentCurveRedrawn()
+{
+    const TStoredCurve& current = FCurveModel->Current();
+    FGroupDelay->SetCurve(current.Points, current.LevelColour);
+    if (!chartGD->isVisible())
+        return;
+    FGroupDelay->Draw();
+    chartGD->replot();
+}
+
+void TfrmAPFGraphsFrame::ShowGroupDelayGraph(bool show)
+{
+    if (show == GroupDelayGraphShown())
+        return;
+    chartGD->setVisible(show);
+    if (!show) {
+        AlignValueAxes();
+        return;
+    }
+    // A child first shown after its panel has lost the margins it was made with.
+    chartGD->setContentsMargins(chartA->contentsMargins());
+    QList<int> sizes = cxSplitter1->sizes();
+    if (sizes.size() == 3 && sizes[0] > 2 * kGroupDelayChartHeight) {
+        sizes[0] -= kGroupDelayChartHeight;
+        sizes[2] = kGroupDelayChartHeight;
+        cxSplitter1->setSizes(sizes);
+    }
+    chartA->updateAxes();
+    FGroupDelay->Draw();
+    chartGD->setAxisScaleDiv(QwtPlot::xBottom, chartA->axisScaleDiv(QwtPlot::xBottom));
+    AlignValueAxes();
+    chartGD->updateLayout();
+    chartGD->replot();
+}
+
+bool TfrmAPFGraphsFrame::GroupDelayGraphShown() const { return !chartGD->isHidden(); }
+
+void TfrmAPFGraphsFrame::SetGroupDelayAxis(bool autoScale, double min, double max)
+{
+    WidenEmptySpan(min, max);
+    if (!autoScale)
+        chartGD->setAxisScale(QwtPlot::yLeft, min, max);
+    chartGD->setAxisAutoScale(QwtPlot::yLeft, autoScale);
+    chartGD->replot();
+}
+
+void TfrmAPFGraphsFrame::SetGroupDelayAperture(int steps)
+{
+    FGroupDelay->SetAperture(steps);
+    if (chartGD->isVisible()) {
+        FGroupDelay->Draw();
+        chartGD->replot();
+    }
+    chartPh->replot(); // the labels read it
+}
+
+int TfrmAPFGraphsFrame::GroupDelayAperture() const { return FGroupDelay->Aperture(); }
+
+std::optional<double> TfrmAPFGraphsFrame::GroupDelayAt(double hz) const { return FGroupDelay->At(hz); }
 
 void TfrmAPFGraphsFrame::SetClipArrows(bool on)
 {
@@ -278,17 +402,6 @@ void TfrmAPFGraphsFrame::FormCreate() { ApplyGraphMode(); }
 
 // ---- axes ---------------------------------------------------------------------------------
 
-namespace {
-// A span of zero width has no scale; a hair's width around it still shows the points.
-void WidenEmptySpan(double& min, double& max)
-{
-    if (max != min)
-        return;
-    const double hair = std::max(std::fabs(min) * 1e-9, 1e-9);
-    min -= hair;
-    max += hair;
-}
-} // namespace
 
 void TfrmAPFGraphsFrame::SetFreqAxis(bool autoScale, int target, double min, double max)
 {
@@ -342,6 +455,8 @@ void TfrmAPFGraphsFrame::SetLogFreqAxis(bool on)
         ZoomerOf(chart)->RebaseAxis(QwtPlot::xBottom);
         chart->replot();
     }
+    SetLogFrequencyScale(*chartGD, on);
+    FollowFrequencyAxis();
     if (frmAPFGrSettingsFrame)
         frmAPFGrSettingsFrame->ShowLogFreqAxis(on);
     emit LogFreqAxisChanged(on);
@@ -397,6 +512,8 @@ TAxisRange TfrmAPFGraphsFrame::FreqAxisRange(bool phaseChart) const
 TAxisRange TfrmAPFGraphsFrame::LevelAxisRange() const { return CurrentRange(chartA, QwtPlot::yLeft); }
 
 TAxisRange TfrmAPFGraphsFrame::PhaseAxisRange() const { return CurrentRange(chartPh, QwtPlot::yLeft); }
+
+TAxisRange TfrmAPFGraphsFrame::GroupDelayAxisRange() const { return CurrentRange(chartGD, QwtPlot::yLeft); }
 
 void TfrmAPFGraphsFrame::SyncFreqAxes(QwtPlot* from)
 {
@@ -722,6 +839,7 @@ void TfrmAPFGraphsFrame::CurrentCurveChanged(int index)
     AttachCursors(FCurSeriesA, FCurSeriesPh);
     SnapPlacedCursors();
     UpdateCurveList();
+    CurrentCurveRedrawn();
 }
 
 void TfrmAPFGraphsFrame::CurveRemoved(int index)

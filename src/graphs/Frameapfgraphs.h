@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include <optional>
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +25,7 @@ class TCurveModel;
 class TClipArrows;
 class TCursorLabels;
 class TCursorTool;
+class TGroupDelayTrace;
 
 namespace Vo {
 class TKelvoAPFVar;
@@ -62,6 +66,16 @@ public:
     // Arrows at the edge where a value axis cuts the current curve off; off by default.
     void SetClipArrows(bool on);
     bool ClipArrows() const;
+    // The group delay chart ("ГВЗ") under the two graphs, on their frequency axis; hidden by
+    // default. It shows the current curve's group delay over an aperture of frequency steps.
+    void ShowGroupDelayGraph(bool show);
+    bool GroupDelayGraphShown() const;
+    void SetGroupDelayAxis(bool autoScale, double min, double max);
+    TAxisRange GroupDelayAxisRange() const;
+    void SetGroupDelayAperture(int steps);
+    int GroupDelayAperture() const;
+    // The current curve's group delay at a frequency (ns); none without a measurement.
+    std::optional<double> GroupDelayAt(double hz) const;
     // Labels beside the crosses of the vertical cursors with what they read; off by default.
     void SetMarkerLabels(bool on);
     bool MarkerLabels() const;
@@ -114,6 +128,7 @@ public:
     // The form's components; owned by the form.
     QwtPlot* chartA = nullptr;
     QwtPlot* chartPh = nullptr;
+    QwtPlot* chartGD = nullptr;
     QSplitter* cxSplitter1 = nullptr;
     TColouredCurve* chSer_A = nullptr;
     TColouredCurve* chSer_Ph = nullptr;
@@ -126,6 +141,7 @@ public:
     TCursorLabels* FLabelsPh = nullptr;
     TClipArrows* FClipA = nullptr;
     TClipArrows* FClipPh = nullptr;
+    std::unique_ptr<TGroupDelayTrace> FGroupDelay;
 
 signals:
     void LogFreqAxisChanged(bool on);
@@ -140,6 +156,12 @@ private:
     void CreateCurveSeries(int index);
     void DrawCurvePoints(int index);
     void FitPhaseAxisToCurrent();
+    void CreateGroupDelayChart();
+    // The current curve changed (points, or which one): the group delay follows.
+    void CurrentCurveRedrawn();
+    void FollowFrequencyAxis();
+    // With the group delay chart shown, the canvases of all three charts line up.
+    void AlignValueAxes();
     void ApplyCurveLook(int index);
     void CurveAdded(int index);
     void CurveRemoved(int index);

@@ -1,6 +1,12 @@
 #include "graphs/Frameapfgrsettings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include <QVBoxLayout>
+
+#include "analysis/GroupDelay.h"
 
 #include "common/Cmnroutines.h"
 #include "graphs/AxisLimits.h"
@@ -12,6 +18,8 @@ TfrmAPFGrSettingsFrame* frmAPFGrSettingsFrame = nullptr;
 
 namespace {
 constexpr int kHeaderWidth = 139;
+// A sweep has 1023 steps: no aperture can be wider.
+constexpr int kMaxAperture = 1023;
 } // namespace
 
 TfrmAPFGrSettingsFrame::TfrmAPFGrSettingsFrame(QWidget* owner) : QWidget(owner)
@@ -68,6 +76,15 @@ void TfrmAPFGrSettingsFrame::BuildRows()
                                     TGridValue::FromBool(false), phase);
     vge_Phx_Phase0 = g.AddEditor(QStringLiteral("vge_Phx_Phase0"), QStringLiteral("Ph0"), K::Text, "-90", phase);
     vge_Phx_Phase1 = g.AddEditor(QStringLiteral("vge_Phx_Phase1"), QStringLiteral("Ph1"), K::Text, "90", phase);
+
+    // The group delay chart's rows; folded, as the chart starts hidden.
+    TPropertyGridRow* gd = g.AddCategory(QStringLiteral("vgcAxisGroupDelay"), QStringLiteral("ГВЗ, нс"), axes);
+    vge_Gd_Auto = g.AddEditor(QStringLiteral("vge_Gd_Auto"), QStringLiteral("Авто"), K::CheckBox,
+                              TGridValue::FromBool(true), gd);
+    vge_Gd_Delay0 = g.AddEditor(QStringLiteral("vge_Gd_Delay0"), QStringLiteral("G0"), K::Text, "0", gd);
+    vge_Gd_Delay1 = g.AddEditor(QStringLiteral("vge_Gd_Delay1"), QStringLiteral("G1"), K::Text, "100", gd);
+    vge_Gd_Aperture = g.AddEditor(QStringLiteral("vge_Gd_Aperture"), QStringLiteral("Апертура, точек"), K::Text,
+                                  std::to_string(Vo::Analysis::kDefaultGroupDelayAperture), gd);
 
     TPropertyGridRow* cursors = g.AddCategory(QStringLiteral("vgcCursors"), QStringLiteral("Курсоры"));
     TPropertyGridRow* a = g.AddCategory(QStringLiteral("vgcCursorsA"), QStringLiteral("График АЧХ"), cursors);
@@ -143,6 +160,27 @@ void TfrmAPFGrSettingsFrame::ApplyPhaseAxisSettings()
         frmAPFGraphsFrame->SetPhaseAxis(IsChecked(vge_Phx_PhaseAuto), limits.Min, limits.Max);
     WriteNumber(vge_Phx_Phase0, limits.Min);
     WriteNumber(vge_Phx_Phase1, limits.Max);
+}
+
+void TfrmAPFGrSettingsFrame::ApplyGroupDelayAxisSettings()
+{
+    const TAxisRange current = frmAPFGraphsFrame ? frmAPFGraphsFrame->GroupDelayAxisRange() : TAxisRange{};
+    const TAxisRange limits = ResolveAxisLimits(vge_Gd_Delay0->Value(), vge_Gd_Delay1->Value(), current);
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetGroupDelayAxis(IsChecked(vge_Gd_Auto), limits.Min, limits.Max);
+    WriteNumber(vge_Gd_Delay0, limits.Min);
+    WriteNumber(vge_Gd_Delay1, limits.Max);
+}
+
+void TfrmAPFGrSettingsFrame::ApplyGroupDelayAperture()
+{
+    int steps = frmAPFGraphsFrame ? frmAPFGraphsFrame->GroupDelayAperture() : Vo::Analysis::kDefaultGroupDelayAperture;
+    double typed = 0.0;
+    if (VariantToDouble(vge_Gd_Aperture->Value(), typed) && std::isfinite(typed))
+        steps = static_cast<int>(std::lround(std::clamp(typed, 1.0, static_cast<double>(kMaxAperture))));
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SetGroupDelayAperture(steps);
+    vGrid->SetValue(vge_Gd_Aperture, TGridValue(std::to_string(steps)));
 }
 
 void TfrmAPFGrSettingsFrame::SetPhaseAxisLimits(double ph0, double ph1)
@@ -262,6 +300,8 @@ void TfrmAPFGrSettingsFrame::RowChanged(TPropertyGridRow* row)
         vge_Ax_Level0EditPropertiesChange();
     else if (row == vge_Phx_Phase0 || row == vge_Phx_Phase1)
         vge_Phx_Phase0EditPropertiesChange();
+    else if (row == vge_Gd_Delay0 || row == vge_Gd_Delay1)
+        vGrid->SetValue(vge_Gd_Auto, TGridValue::FromBool(false));
 }
 
 template <class TApply>
@@ -284,6 +324,12 @@ void TfrmAPFGrSettingsFrame::RowCommitted(TPropertyGridRow* row)
         CommitTyped(row, [this] { ApplyLevelAxisSettings(); });
     else if (row == vge_Phx_Phase0 || row == vge_Phx_Phase1)
         CommitTyped(row, [this] { ApplyPhaseAxisSettings(); });
+    else if (row == vge_Gd_Delay0 || row == vge_Gd_Delay1)
+        CommitTyped(row, [this] { ApplyGroupDelayAxisSettings(); });
+    else if (row == vge_Gd_Auto)
+        ApplyGroupDelayAxisSettings();
+    else if (row == vge_Gd_Aperture)
+        CommitTyped(row, [this] { ApplyGroupDelayAperture(); });
     else if (row == vge_Ax_FreqAuto)
         ApplyFreqAxisSettings(0);
     else if (row == vge_Ax_FreqLog && frmAPFGraphsFrame)

@@ -22,6 +22,9 @@ public:
     void SetFreqAxisLimits(double f0, double f1);
     void ApplyLevelAxisSettings();
     void ApplyPhaseAxisSettings();
+    // The group delay chart's axis and its aperture, from their rows.
+    void ApplyGroupDelayAxisSettings();
+    void ApplyGroupDelayAperture();
     // Phase limits from elsewhere (fitted to a measurement): Ph0, Ph1, "Авто" off, applied.
     void SetPhaseAxisLimits(double ph0, double ph1);
     // Ph0 := -Ph1 and Ph1 := -Ph0, applied: the phase sign of the graphs was turned round.
@@ -46,6 +49,10 @@ public:
     TPropertyGridRow* vge_Phx_PhaseAuto = nullptr;
     TPropertyGridRow* vge_Phx_Phase0 = nullptr;
     TPropertyGridRow* vge_Phx_Phase1 = nullptr;
+    TPropertyGridRow* vge_Gd_Auto = nullptr;
+    TPropertyGridRow* vge_Gd_Delay0 = nullptr;
+    TPropertyGridRow* vge_Gd_Delay1 = nullptr;
+    TPropertyGridRow* vge_Gd_Aperture = nullptr;
     TPropertyGridRow* vge_CursorA_FreqDelta = nullptr;
     TPropertyGridRow* vge_CursorA_FreqL = nullptr;
     TPropertyGridRow* vge_CursorA_FreqR = nullptr;

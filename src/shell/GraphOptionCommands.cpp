@@ -6,10 +6,13 @@
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
 
-TGraphOptionCommands::TGraphOptionCommands(QWidget* window, QMenu* graph, QMenu* cursor)
+TGraphOptionCommands::TGraphOptionCommands(QWidget* window, QMenu* view, QMenu* graph, QMenu* cursor)
     : QObject(window), FWindow(window)
 {
     using G = TfrmAPFGraphsFrame;
+    view->addSeparator();
+    barBtn_ViewAPF_GroupDelay =
+        AddToggle(view, "barBtn_ViewAPF_GroupDelay", QStringLiteral("ГВЗ, нс"), &G::ShowGroupDelayGraph);
     barBtn_GraphAPF_LogFreqAxis = AddToggle(graph, "barBtn_GraphAPF_LogFreqAxis",
                                             QStringLiteral("Логарифмическая шкала частот"), &G::SetLogFreqAxis);
     PutAfter(graph, "barBtn_GraphAPF_FixedFreqAxis", barBtn_GraphAPF_LogFreqAxis);
@@ -66,4 +69,8 @@ void TGraphOptionCommands::Attach(TfrmAPFGraphsFrame& graphs)
     connect(&graphs, &TfrmAPFGraphsFrame::LogFreqAxisChanged, barBtn_GraphAPF_LogFreqAxis, &QAction::setChecked);
     for (const TToggle& toggle : FToggles)
         (graphs.*toggle.Apply)(toggle.Action->isChecked());
+    if (frmAPFGrSettingsFrame) {
+        frmAPFGrSettingsFrame->ApplyGroupDelayAxisSettings();
+        frmAPFGrSettingsFrame->ApplyGroupDelayAperture();
+    }
 }

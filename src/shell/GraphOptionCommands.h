@@ -17,12 +17,14 @@ class TGraphOptionCommands : public QObject {
     Q_OBJECT
 public:
     // The items are the window's children (named, as the window's own items are) and go into its
-    // menus "График" and "Курсор".
-    TGraphOptionCommands(QWidget* window, QMenu* graph, QMenu* cursor);
+    // menus "Вид", "График" and "Курсор".
+    TGraphOptionCommands(QWidget* window, QMenu* view, QMenu* graph, QMenu* cursor);
 
-    // The graphs panel of a new layout.
+    // The graphs panel of a new layout (its settings panel built and its rows restored): it takes
+    // the items' states and the rows of what the items add.
     void Attach(TfrmAPFGraphsFrame& graphs);
 
+    QAction* barBtn_ViewAPF_GroupDelay = nullptr;
     QAction* barBtn_GraphAPF_LogFreqAxis = nullptr;
     QAction* barBtn_GraphAPF_ClipArrows = nullptr;
     QAction* barBtn_GraphAPF_PhaseLagNegative = nullptr;

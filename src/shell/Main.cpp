@@ -297,7 +297,7 @@ void TfrmMain::BuildMenus()
     dxBar_APFCursor_ShowAlways =
         AddAction(dxBarSubAPFCursor, "dxBar_APFCursor_ShowAlways", QStringLiteral("Отображать во всех режимах"), true);
 
-    FGraphOptions = new TGraphOptionCommands(this, dxBarSubGraphAPF, dxBarSubAPFCursor);
+    FGraphOptions = new TGraphOptionCommands(this, dxBarSubViewAPF, dxBarSubGraphAPF, dxBarSubAPFCursor);
 
     QMenu* dxBarSubHelp = menu("dxBarSubHelp", QStringLiteral("Справка"));
     barBtn_Help_Content = AddAction(dxBarSubHelp, "barBtn_Help_Content", QStringLiteral("Содержание"));

@@ -36,6 +36,7 @@ const TRememberedToggle kToggles[] = {
     {"dxBar_APFCursor_MeasLimsToGr", {"cursors/limits_to_graphs", true}},
     {"dxBar_APFCursor_Synchro", {"cursors/synchronous", true}},
     {"dxBar_APFCursor_ShowAlways", {"cursors/show_in_every_mode", false}},
+    {"barBtn_ViewAPF_GroupDelay", {"view/group_delay_graph", false}},
     {"barBtn_GraphAPF_LogFreqAxis", {"graphs/log_frequency_axis", false}},
     {"barBtn_GraphAPF_ClipArrows", {"graphs/clip_arrows", false}},
     {"barBtn_GraphAPF_FitPhaseAxis", {"graphs/fit_phase_axis_once", false}},
@@ -68,6 +69,10 @@ const TRememberedRow kRows[] = {
     {TPanel::GraphSettings, "vge_Phx_PhaseAuto", nullptr, &Option::PhaseAxisAuto},
     {TPanel::GraphSettings, "vge_Phx_Phase0", &Option::PhaseAxisMinDeg, nullptr},
     {TPanel::GraphSettings, "vge_Phx_Phase1", &Option::PhaseAxisMaxDeg, nullptr},
+    {TPanel::GraphSettings, "vge_Gd_Auto", nullptr, &Option::GroupDelayAxisAuto},
+    {TPanel::GraphSettings, "vge_Gd_Delay0", &Option::GroupDelayAxisMinNs, nullptr},
+    {TPanel::GraphSettings, "vge_Gd_Delay1", &Option::GroupDelayAxisMaxNs, nullptr},
+    {TPanel::GraphSettings, "vge_Gd_Aperture", &Option::GroupDelayAperture, nullptr},
 };
 
 const char* const kGeometryKey = "window/geometry";

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "analysis/GroupDelay.h"
 #include "model/KelvoAPFVar.h"
 
 class QSettings;
@@ -86,6 +87,12 @@ inline constexpr TNumberOption LevelAxisMaxDb{"axes/level_max_db", 0.0, -kAnyNum
 inline constexpr TBoolOption PhaseAxisAuto{"axes/phase_auto", false};
 inline constexpr TNumberOption PhaseAxisMinDeg{"axes/phase_min_deg", -90.0, -kAnyNumber, kAnyNumber};
 inline constexpr TNumberOption PhaseAxisMaxDeg{"axes/phase_max_deg", 90.0, -kAnyNumber, kAnyNumber};
+inline constexpr TBoolOption GroupDelayAxisAuto{"axes/group_delay_auto", true};
+inline constexpr TNumberOption GroupDelayAxisMinNs{"axes/group_delay_min_ns", 0.0, -kAnyNumber, kAnyNumber};
+inline constexpr TNumberOption GroupDelayAxisMaxNs{"axes/group_delay_max_ns", 100.0, -kAnyNumber, kAnyNumber};
+// in frequency steps
+inline constexpr TNumberOption GroupDelayAperture{"axes/group_delay_aperture",
+                                                  Vo::Analysis::kDefaultGroupDelayAperture, 1.0, 1023.0};
 
 // The save dialog of the graphs: its folder (empty: the working folder) and file type (1-based).
 inline constexpr TTextOption GraphSaveFolder{"dialogs/graph_folder", "", IsAbsoluteFolderPath};

@@ -20,11 +20,8 @@ const QColor kBoxFill(255, 255, 255, 225);
 
 TCursorLabels::TCursorLabels(const std::vector<TLabelled>& cursors, TTextOf textOf) : FTextOf(std::move(textOf))
 {
-    for (const TLabelled& labelled : cursors) {
-        auto placed = std::make_shared<bool>(false);
-        QObject::connect(labelled.Cursor, &TCursorTool::Changed, [placed] { *placed = true; });
-        FCursors.push_back({labelled.Cursor, labelled.Colour, placed});
-    }
+    for (const TLabelled& labelled : cursors)
+        FCursors.push_back({labelled.Cursor, labelled.Colour});
     setZ(110.0); // above the cursors
     setItemAttribute(QwtPlotItem::AutoScale, false);
     setItemAttribute(QwtPlotItem::Legend, false);
@@ -44,7 +41,7 @@ std::vector<TCursorLabels::TPlacedLabel> TCursorLabels::Place(const QwtScaleMap&
     std::vector<TPlacedLabel> labels;
     std::vector<TLabelRequest> requests;
     for (const TEntry& entry : FCursors) {
-        if (!entry.Cursor || !entry.Cursor->IsActive() || !*entry.Placed)
+        if (!entry.Cursor || !entry.Cursor->IsActive() || !entry.Cursor->IsPlaced())
             continue;
         const QString text = FTextOf(*entry.Cursor);
         const QSizeF textSize = metrics.boundingRect(QRectF(0, 0, 1000, 1000), Qt::AlignLeft, text).size();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <QColor>
@@ -53,7 +52,6 @@ private:
     struct TEntry {
         QPointer<TCursorTool> Cursor;
         QColor Colour;
-        std::shared_ptr<bool> Placed; // shared with the cursor's connection, which may outlive this item
     };
     std::vector<TEntry> FCursors;
     TTextOf FTextOf;

@@ -74,7 +74,8 @@ TEST_F(MarkerLabelsTest, EachPlacedCursorCarriesItsReadingInsideTheCanvas)
     const auto phase = G.FLabelsPh->OnCanvas();
     ASSERT_EQ(phase.size(), 2u);
     EXPECT_EQ(phase[0].Text.toStdString(),
-              PhaseMarkerText(G.chartCursorPhleft->XValue(), G.chartCursorPhleft->YValue()));
+              PhaseMarkerText(G.chartCursorPhleft->XValue(), G.chartCursorPhleft->YValue(),
+                              G.GroupDelayAt(G.chartCursorPhleft->XValue())));
     for (const auto* labels : {&level, &phase}) {
         const QRectF canvas = Canvas(labels == &level ? G.chartA : G.chartPh);
         for (const auto& label : *labels)

@@ -35,8 +35,9 @@ protected:
 
 TEST_F(GraphOptionCommandsTest, EveryOptionStartsOffSoTheGraphsLookAsBefore)
 {
-    for (const char* name : {"barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows", "barBtn_GraphAPF_FitPhaseAxis",
-                             "barBtn_GraphAPF_PhaseLagNegative", "dxBar_APFCursor_MarkerLabels"}) {
+    for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
+                             "barBtn_GraphAPF_FitPhaseAxis", "barBtn_GraphAPF_PhaseLagNegative",
+                             "dxBar_APFCursor_MarkerLabels"}) {
         ASSERT_NE(Action(name), nullptr) << name;
         EXPECT_TRUE(Action(name)->isCheckable()) << name;
         EXPECT_FALSE(Action(name)->isChecked()) << name;
@@ -46,6 +47,7 @@ TEST_F(GraphOptionCommandsTest, EveryOptionStartsOffSoTheGraphsLookAsBefore)
     EXPECT_FALSE(frmAPFGraphsFrame->ClipArrows());
     EXPECT_FALSE(frmAPFGraphsFrame->FitPhaseAxisOnce());
     EXPECT_FALSE(frmAPFGraphsFrame->PhaseLagNegative());
+    EXPECT_FALSE(frmAPFGraphsFrame->GroupDelayGraphShown());
 
     // The log scale stands beside the other switch of the frequency axis.
     const QList<QAction*> graph = FWindow->findChild<QMenu*>("dxBarSubGraphAPF")->actions();
@@ -124,9 +126,15 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     const QString file = QString::fromStdString((folder / "tarven.conf").string());
     FSettings = TSettings::InFile(file);
     MakeWindow();
-    for (const char* name : {"barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows", "barBtn_GraphAPF_FitPhaseAxis",
-                             "barBtn_GraphAPF_PhaseLagNegative", "dxBar_APFCursor_MarkerLabels"})
+    for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
+                             "barBtn_GraphAPF_FitPhaseAxis", "barBtn_GraphAPF_PhaseLagNegative",
+                             "dxBar_APFCursor_MarkerLabels"})
         Action(name)->trigger();
+    Connect();
+    TfrmAPFGrSettingsFrame* const settings = frmAPFGrSettingsFrame;
+    ASSERT_NE(settings, nullptr);
+    settings->vGrid->SetValue(settings->vge_Gd_Aperture, TGridValue("24"));
+    emit settings->vGrid->RowCommitted(settings->vge_Gd_Aperture);
     FWindow->close();
     ProcessEvents();
     FWindow.reset();
@@ -142,6 +150,8 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     EXPECT_TRUE(frmAPFGraphsFrame->ClipArrows());
     EXPECT_TRUE(frmAPFGraphsFrame->FitPhaseAxisOnce());
     EXPECT_TRUE(frmAPFGraphsFrame->PhaseLagNegative());
+    EXPECT_TRUE(frmAPFGraphsFrame->GroupDelayGraphShown());
+    EXPECT_EQ(frmAPFGraphsFrame->GroupDelayAperture(), 24);
 }
 
 } // namespace
