@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -599,12 +600,15 @@ void TfrmAPFGraphsFrame::SyncCursors(QwtPlot* from)
     if (!FSynchroCursor)
         return;
     QwtPlot* to = OtherChart(from);
-    TCursorTool* left = LeftCursorOf(to);
-    TCursorTool* right = RightCursorOf(to);
-    left->SetXValue(LeftCursorOf(from)->XValue());
-    right->SetXValue(RightCursorOf(from)->XValue());
-    left->SnapToSeries();
-    right->SnapToSeries();
+    // A cursor never placed has no frequency to pass on: its partner stays where it is.
+    const std::pair<const TCursorTool*, TCursorTool*> partners[] = {{LeftCursorOf(from), LeftCursorOf(to)},
+                                                                    {RightCursorOf(from), RightCursorOf(to)}};
+    for (const auto& [source, partner] : partners)
+        if (source->IsPlaced())
+            partner->SetXValue(source->XValue());
+    for (const auto& [source, partner] : partners)
+        if (source->IsPlaced())
+            partner->SnapToSeries();
 }
 
 void TfrmAPFGraphsFrame::ShowCalibrLevelCursor(bool show) { chartCursorCalibrLevel->SetActive(show); }

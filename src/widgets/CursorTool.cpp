@@ -41,6 +41,8 @@ TCursorTool::TCursorTool(QwtPlot* chart, TStyle style, const QPen& pen)
         FMarker->setLineStyle(QwtPlotMarker::HLine);
     }
     FMarker->setZ(100.0); // above the curves
+    // Where a cursor stands says nothing about the range of the data.
+    FMarker->setItemAttribute(QwtPlotItem::AutoScale, false);
     FMarker->setVisible(false);
     FMarker->attach(chart);
     chart->canvas()->installEventFilter(this);
@@ -54,13 +56,21 @@ TCursorTool::~TCursorTool()
     }
 }
 
-bool TCursorTool::IsActive() const { return FMarker && FMarker->isVisible(); }
-
 void TCursorTool::SetActive(bool active)
 {
-    if (!FMarker || FMarker->isVisible() == active)
+    if (active == FActive)
         return;
-    FMarker->setVisible(active);
+    FActive = active;
+    ShowMarker();
+}
+
+void TCursorTool::ShowMarker()
+{
+    // A scope cursor that was never placed stands on no point: there is no cross to draw yet.
+    const bool drawn = FActive && (FPlaced || FStyle == csHorizontal);
+    if (!FMarker || FMarker->isVisible() == drawn)
+        return;
+    FMarker->setVisible(drawn);
     FChart->replot();
 }
 
@@ -76,6 +86,7 @@ void TCursorTool::SetPosition(double x, double y)
     FY = y;
     FPlaced = true;
     Place();
+    ShowMarker();
     FChart->replot();
     emit Changed(this);
 }

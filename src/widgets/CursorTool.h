@@ -24,7 +24,8 @@ public:
     QwtPlot* Chart() const { return FChart; }
     TStyle Style() const { return FStyle; }
 
-    bool IsActive() const;
+    // Shown: a scope cursor draws its cross once it has been placed, a horizontal one its line.
+    bool IsActive() const { return FActive; }
     void SetActive(bool active);
 
     TColouredCurve* Series() const { return FSeries; }
@@ -65,6 +66,7 @@ private:
     bool MouseRelease();
     bool IsNearLine(const QPoint& pos) const;
     void Place();
+    void ShowMarker();
 
     QwtPlot* FChart;
     TStyle FStyle;
@@ -72,6 +74,7 @@ private:
     TColouredCurve* FSeries = nullptr;
     double FX = 0.0;
     double FY = 0.0;
+    bool FActive = false;
     bool FPlaced = false;
     bool FFollowMouse = false;
     bool FDraggable = false;

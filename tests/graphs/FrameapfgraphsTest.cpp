@@ -335,6 +335,17 @@ TEST_F(GraphsPanelTest, SynchronousCursorsFollowTheOtherChart)
     EXPECT_EQ(G.chartCursorAleft->XValue(), G.chartCursorPhleft->XValue());
 }
 
+TEST_F(GraphsPanelTest, ACursorNeverPlacedIsNotCarriedToTheOtherChart)
+{
+    P.MeasureAndShow();
+    G.SetGraphMode(1);
+    SendMouse(*G.chartA, QEvent::MouseButtonPress, PointOf(G.chartA, G.chSer_A, 200), Qt::LeftButton);
+    SendMouse(*G.chartA, QEvent::MouseButtonRelease, PointOf(G.chartA, G.chSer_A, 200), Qt::LeftButton);
+    EXPECT_EQ(G.chartCursorPhleft->XValue(), G.chartCursorAleft->XValue());
+    EXPECT_FALSE(G.chartCursorAright->IsPlaced());
+    EXPECT_FALSE(G.chartCursorPhright->IsPlaced()) << "it would stand on the first point, placed by nobody";
+}
+
 TEST_F(GraphsPanelTest, CalibrationLineIsDraggedWithoutZoomingAndSetFromCode)
 {
     P.MeasureAndShow();
