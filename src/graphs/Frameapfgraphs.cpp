@@ -56,7 +56,6 @@ const QColor kRightCursorColour(0xFF, 0x80, 0x40);
 const QColor kCalibrLevelColour(0xFF, 0x00, 0x00);
 constexpr int kSplitterHeight = 8;
 constexpr int kPhaseChartHeight = 250;
-constexpr int kGroupDelayChartHeight = 200;
 constexpr int kCursorMode = 1;
 
 // A span of zero width has no scale; a hair's width around it still shows the points.
@@ -92,6 +91,7 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
     cxSplitter1->setHandleWidth(kSplitterHeight);
     cxSplitter1->setChildrenCollapsible(false);
+    cxSplitter1->installEventFilter(this);
     cxSplitter1->addWidget(chartA);
     cxSplitter1->addWidget(chartPh);
     CreateGroupDelayChart();
@@ -169,6 +169,7 @@ TfrmAPFGraphsFrame::~TfrmAPFGraphsFrame()
 {
     for (QwtPlot* chart : {chartA, chartPh})
         chart->canvas()->removeEventFilter(this);
+    cxSplitter1->removeEventFilter(this);
     for (TCursorTool* cursor :
          {chartCursorAleft, chartCursorAright, chartCursorPhleft, chartCursorPhright, chartCursorCalibrLevel})
         disconnect(cursor, nullptr, this, nullptr);
@@ -259,6 +260,7 @@ void TfrmAPFGraphsFrame::CreateGroupDelayChart()
 {
     chartGD = CreateChart(QStringLiteral("ГВЗ"), QStringLiteral("ГВЗ, нс"));
     chartGD->setObjectName(QStringLiteral("chartGD"));
+    chartGD->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
     chartGD->hide();
     cxSplitter1->addWidget(chartGD);
     cxSplitter1->setStretchFactor(2, 0);
@@ -314,23 +316,40 @@ void TfrmAPFGraphsFrame::ShowGroupDelayGraph(bool show)
         return;
     chartGD->setVisible(show);
     if (!show) {
+        // Two charts again: the phase chart keeps its height, the level chart takes the rest.
+        cxSplitter1->setStretchFactor(0, 1);
+        cxSplitter1->setStretchFactor(1, 0);
+        for (QwtPlot* chart : {chartA, chartPh})
+            chart->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
         AlignValueAxes();
         return;
     }
     // A child first shown after its panel has lost the margins it was made with.
     chartGD->setContentsMargins(chartA->contentsMargins());
-    QList<int> sizes = cxSplitter1->sizes();
-    if (sizes.size() == 3 && sizes[0] > 2 * kGroupDelayChartHeight) {
-        sizes[0] -= kGroupDelayChartHeight;
-        sizes[2] = kGroupDelayChartHeight;
-        cxSplitter1->setSizes(sizes);
-    }
+    // The three share the height, now (or once the panel has its size) and as the panel grows,
+    // the level chart a little more.
+    for (int i = 0; i < 3; ++i)
+        cxSplitter1->setStretchFactor(i, 1);
+    // A plot will not shrink below its preferred height in a splitter; three share it only if
+    // they may.
+    for (QwtPlot* chart : {chartA, chartPh})
+        chart->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    FShareHeightPending = !ShareSplitterHeight();
     chartA->updateAxes();
     FGroupDelay->Draw();
     chartGD->setAxisScaleDiv(QwtPlot::xBottom, chartA->axisScaleDiv(QwtPlot::xBottom));
     AlignValueAxes();
     chartGD->updateLayout();
     chartGD->replot();
+}
+
+bool TfrmAPFGraphsFrame::ShareSplitterHeight()
+{
+    const int total = cxSplitter1->height() - 2 * cxSplitter1->handleWidth();
+    if (total <= 0 || !cxSplitter1->isVisible())
+        return false;
+    cxSplitter1->setSizes({total * 2 / 5, total * 3 / 10, total - total * 2 / 5 - total * 3 / 10});
+    return true;
 }
 
 bool TfrmAPFGraphsFrame::GroupDelayGraphShown() const { return !chartGD->isHidden(); }
@@ -347,6 +366,7 @@ void TfrmAPFGraphsFrame::SetGroupDelayAxis(bool autoScale, double min, double ma
 void TfrmAPFGraphsFrame::SetGroupDelayAperture(int steps)
 {
     FGroupDelay->SetAperture(steps);
+    UpdateMarkerStrips();
     if (chartGD->isVisible()) {
         FGroupDelay->Draw();
         chartGD->replot();
@@ -357,6 +377,62 @@ void TfrmAPFGraphsFrame::SetGroupDelayAperture(int steps)
 int TfrmAPFGraphsFrame::GroupDelayAperture() const { return FGroupDelay->Aperture(); }
 
 std::optional<double> TfrmAPFGraphsFrame::GroupDelayAt(double hz) const { return FGroupDelay->At(hz); }
+
+void TfrmAPFGraphsFrame::SetMarkerStrips(bool on)
+{
+    if (on == FMarkerStrips)
+        return;
+    FMarkerStrips = on;
+    UpdateMarkerStrips();
+}
+
+namespace {
+QString StripHtml(const TStripTexts& texts)
+{
+    auto html = [](const std::string& text) {
+        return QString::fromStdString(text).toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
+    };
+    auto square = [](const QColor& colour) {
+        return QStringLiteral("<span style='color:%1'>&#9632;</span>&nbsp;").arg(colour.name());
+    };
+    QStringList parts{square(kLeftCursorColour) + html(texts.Left), square(kRightCursorColour) + html(texts.Right)};
+    for (const std::string* part : {&texts.Delta, &texts.Slope})
+        if (!part->empty())
+            parts << html(*part);
+    return parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
+}
+
+void ShowFooter(QwtPlot* chart, const QString& html)
+{
+    QwtText footer(html, QwtText::RichText);
+    QFont font = chart->font();
+    font.setPixelSize(11);
+    footer.setFont(font);
+    chart->setFooter(footer);
+}
+} // namespace
+
+void TfrmAPFGraphsFrame::UpdateMarkerStrips()
+{
+    if (!FMarkerStrips) {
+        if (!chartA->footer().isEmpty()) {
+            chartA->setFooter(QString());
+            chartPh->setFooter(QString());
+        }
+        return;
+    }
+    auto reading = [](const TCursorTool* cursor) {
+        return TStripCursor{cursor->IsPlaced(), cursor->XValue(), cursor->YValue(), std::nullopt};
+    };
+    auto phaseReading = [this, &reading](const TCursorTool* cursor) {
+        TStripCursor c = reading(cursor);
+        if (c.Placed)
+            c.GroupDelayNs = GroupDelayAt(c.Hz);
+        return c;
+    };
+    ShowFooter(chartA, StripHtml(LevelStripTexts(reading(chartCursorAleft), reading(chartCursorAright))));
+    ShowFooter(chartPh, StripHtml(PhaseStripTexts(phaseReading(chartCursorPhleft), phaseReading(chartCursorPhright))));
+}
 
 void TfrmAPFGraphsFrame::SetClipArrows(bool on)
 {
@@ -470,8 +546,7 @@ void TfrmAPFGraphsFrame::SetPhaseLagNegative(bool on)
     FPhaseSign = on ? -1.0 : 1.0;
     for (int i = 0; i < FCurveModel->Count(); ++i)
         DrawCurvePoints(i);
-    for (TCursorTool* cursor : {chartCursorPhleft, chartCursorPhright})
-        cursor->SetYValue(-cursor->YValue());
+    SnapPlacedCursors();
     chartPh->replot();
 }
 
@@ -646,6 +721,7 @@ void TfrmAPFGraphsFrame::SnapPlacedCursors()
     FCursorChanging = false;
     if (frmAPFGrSettingsFrame)
         frmAPFGrSettingsFrame->UpdateCursorReadouts();
+    UpdateMarkerStrips();
 }
 
 void TfrmAPFGraphsFrame::SetCursorFrequencies(const TCursorFrequencies& f, int which)
@@ -677,6 +753,7 @@ void TfrmAPFGraphsFrame::chartCursorAleftChange(TCursorTool* cursor)
     SyncCursors(onLevelChart ? chartA : chartPh);
     if (frmAPFGrSettingsFrame)
         frmAPFGrSettingsFrame->UpdateCursorReadouts();
+    UpdateMarkerStrips();
     FCursorChanging = false;
     (onLevelChart ? chartPh : chartA)->replot();
     QCoreApplication::processEvents();
@@ -693,6 +770,14 @@ void TfrmAPFGraphsFrame::chartCursorCalibrLevelChange(TCursorTool* cursor)
 bool TfrmAPFGraphsFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == cxSplitter1) {
+        // After the splitter has handled its new size, or it spreads the old sizes over it.
+        if (type == QEvent::Resize && FShareHeightPending && GroupDelayGraphShown())
+            QMetaObject::invokeMethod(
+                this, [this] { FShareHeightPending = FShareHeightPending && !ShareSplitterHeight(); },
+                Qt::QueuedConnection);
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::Leave)
         return false;
     QwtPlot* sender = watched == chartA->canvas() ? chartA : watched == chartPh->canvas() ? chartPh : nullptr;

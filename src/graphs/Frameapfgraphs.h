@@ -76,6 +76,10 @@ public:
     int GroupDelayAperture() const;
     // The current curve's group delay at a frequency (ns); none without a measurement.
     std::optional<double> GroupDelayAt(double hz) const;
+    // A read-out strip under each of the two graphs: both cursors, their differences and, under
+    // the level graph, the slope per octave and per decade; off by default.
+    void SetMarkerStrips(bool on);
+    bool MarkerStrips() const { return FMarkerStrips; }
     // Labels beside the crosses of the vertical cursors with what they read; off by default.
     void SetMarkerLabels(bool on);
     bool MarkerLabels() const;
@@ -162,6 +166,9 @@ private:
     void FollowFrequencyAxis();
     // With the group delay chart shown, the canvases of all three charts line up.
     void AlignValueAxes();
+    void UpdateMarkerStrips();
+    // Gives the three charts their shares of the splitter; false while it has no size yet.
+    bool ShareSplitterHeight();
     void ApplyCurveLook(int index);
     void CurveAdded(int index);
     void CurveRemoved(int index);
@@ -197,6 +204,8 @@ private:
     bool FLogFreqAxis = false;
     double FPhaseSign = 1.0; // -1: a delay makes the phase fall
     bool FFitPhaseAxisOnce = false;
+    bool FMarkerStrips = false;
+    bool FShareHeightPending = false;
     bool FPhaseFitPending = false;
     TColouredCurve* FCurSeriesA = nullptr;
     TColouredCurve* FCurSeriesPh = nullptr;

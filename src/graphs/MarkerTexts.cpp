@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/Slope.h"
 #include "common/Cmnroutines.h"
 
 namespace {
@@ -25,4 +26,43 @@ std::string PhaseMarkerText(double hz, double degrees, std::optional<double> gro
     if (groupDelayNs)
         text += "\n" + Fixed(*groupDelayNs, 2) + " нс";
     return text;
+}
+
+namespace {
+const char* const kNothing = "—";
+const char* const kGap = "  ";
+
+std::string LevelReading(const TStripCursor& c)
+{
+    return c.Placed ? Frequency(c.Hz) + kGap + Fixed(c.Value, 2) + " дБ" : kNothing;
+}
+
+std::string PhaseReading(const TStripCursor& c)
+{
+    if (!c.Placed)
+        return kNothing;
+    std::string text = Frequency(c.Hz) + kGap + Fixed(c.Value, 1) + "°";
+    if (c.GroupDelayNs)
+        text += kGap + Fixed(*c.GroupDelayNs, 2) + " нс";
+    return text;
+}
+} // namespace
+
+TStripTexts LevelStripTexts(const TStripCursor& left, const TStripCursor& right)
+{
+    TStripTexts texts{LevelReading(left), LevelReading(right), {}, {}};
+    if (!left.Placed || !right.Placed)
+        return texts;
+    texts.Delta = "Δ " + Frequency(right.Hz - left.Hz) + kGap + Fixed(right.Value - left.Value, 2) + " дБ";
+    if (const auto slope = Vo::Analysis::SlopeBetween(left.Hz, left.Value, right.Hz, right.Value))
+        texts.Slope = Fixed(slope->DbPerOctave, 2) + " дБ/окт" + kGap + Fixed(slope->DbPerDecade, 2) + " дБ/дек";
+    return texts;
+}
+
+TStripTexts PhaseStripTexts(const TStripCursor& left, const TStripCursor& right)
+{
+    TStripTexts texts{PhaseReading(left), PhaseReading(right), {}, {}};
+    if (left.Placed && right.Placed)
+        texts.Delta = "Δ " + Frequency(right.Hz - left.Hz) + kGap + Fixed(right.Value - left.Value, 1) + "°";
+    return texts;
 }

@@ -13,6 +13,8 @@ TGraphOptionCommands::TGraphOptionCommands(QWidget* window, QMenu* view, QMenu* 
     view->addSeparator();
     barBtn_ViewAPF_GroupDelay =
         AddToggle(view, "barBtn_ViewAPF_GroupDelay", QStringLiteral("ГВЗ, нс"), &G::ShowGroupDelayGraph);
+    barBtn_ViewAPF_MarkerStrips = AddToggle(view, "barBtn_ViewAPF_MarkerStrips",
+                                            QStringLiteral("Показания курсоров под графиками"), &G::SetMarkerStrips);
     barBtn_GraphAPF_LogFreqAxis = AddToggle(graph, "barBtn_GraphAPF_LogFreqAxis",
                                             QStringLiteral("Логарифмическая шкала частот"), &G::SetLogFreqAxis);
     PutAfter(graph, "barBtn_GraphAPF_FixedFreqAxis", barBtn_GraphAPF_LogFreqAxis);

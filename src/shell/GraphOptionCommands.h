@@ -25,6 +25,7 @@ public:
     void Attach(TfrmAPFGraphsFrame& graphs);
 
     QAction* barBtn_ViewAPF_GroupDelay = nullptr;
+    QAction* barBtn_ViewAPF_MarkerStrips = nullptr;
     QAction* barBtn_GraphAPF_LogFreqAxis = nullptr;
     QAction* barBtn_GraphAPF_ClipArrows = nullptr;
     QAction* barBtn_GraphAPF_PhaseLagNegative = nullptr;

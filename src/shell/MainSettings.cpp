@@ -37,6 +37,7 @@ const TRememberedToggle kToggles[] = {
     {"dxBar_APFCursor_Synchro", {"cursors/synchronous", true}},
     {"dxBar_APFCursor_ShowAlways", {"cursors/show_in_every_mode", false}},
     {"barBtn_ViewAPF_GroupDelay", {"view/group_delay_graph", false}},
+    {"barBtn_ViewAPF_MarkerStrips", {"view/cursor_strips", false}},
     {"barBtn_GraphAPF_LogFreqAxis", {"graphs/log_frequency_axis", false}},
     {"barBtn_GraphAPF_ClipArrows", {"graphs/clip_arrows", false}},
     {"barBtn_GraphAPF_FitPhaseAxis", {"graphs/fit_phase_axis_once", false}},

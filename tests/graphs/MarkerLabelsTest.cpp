@@ -132,3 +132,64 @@ TEST_F(MarkerLabelsTest, PicturesOfTheChartCarryTheLabels)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MarkerTextsTest, StripsSayBothCursorsTheirDifferencesAndTheSlope)
+{
+    TFixedDecimalSeparator comma(',');
+    TScopedDecimalSeparator scope(comma);
+    // A first-order roll-off: 20 dB a decade.
+    const TStripCursor left{true, 10e6, -20.0, std::nullopt};
+    const TStripCursor right{true, 100e6, -40.0, std::nullopt};
+    const TStripTexts level = LevelStripTexts(left, right);
+    EXPECT_EQ(level.Left, "10 Meg  -20,00 дБ");
+    EXPECT_EQ(level.Right, "100 Meg  -40,00 дБ");
+    EXPECT_EQ(level.Delta, "Δ 90 Meg  -20,00 дБ");
+    EXPECT_EQ(level.Slope, "-6,02 дБ/окт  -20,00 дБ/дек");
+
+    const TStripTexts phase = PhaseStripTexts({true, 10e6, 30.0, 12.5}, {true, 100e6, 120.26, std::nullopt});
+    EXPECT_EQ(phase.Left, "10 Meg  30,0°  12,50 нс");
+    EXPECT_EQ(phase.Right, "100 Meg  120,3°");
+    EXPECT_EQ(phase.Delta, "Δ 90 Meg  90,3°");
+    EXPECT_TRUE(phase.Slope.empty());
+}
+
+TEST(MarkerTextsTest, AnUnplacedCursorReadsNothingAndNoDifferenceIsFormed)
+{
+    const TStripTexts level = LevelStripTexts({true, 10e6, -20.0, std::nullopt}, {});
+    EXPECT_EQ(level.Right, "—");
+    EXPECT_TRUE(level.Delta.empty());
+    EXPECT_TRUE(level.Slope.empty());
+    // Both on one frequency: a difference, but no slope.
+    const TStripTexts same = LevelStripTexts({true, 10e6, -20.0, std::nullopt}, {true, 10e6, -21.0, std::nullopt});
+    EXPECT_FALSE(same.Delta.empty());
+    EXPECT_TRUE(same.Slope.empty());
+}
+
+TEST_F(MarkerLabelsTest, StripsUnderTheGraphsFollowTheCursors)
+{
+    EXPECT_TRUE(G.chartA->footer().isEmpty());
+    G.SetMarkerStrips(true);
+    const QString before = G.chartA->footer().text();
+    EXPECT_TRUE(before.contains(QStringLiteral("—")));
+
+    Click(*G.chartA, 150, Qt::LeftButton);
+    Click(*G.chartA, 400, Qt::RightButton);
+    const TStripTexts level =
+        LevelStripTexts({true, G.chartCursorAleft->XValue(), G.chartCursorAleft->YValue(), std::nullopt},
+                        {true, G.chartCursorAright->XValue(), G.chartCursorAright->YValue(), std::nullopt});
+    const QString footer = G.chartA->footer().text();
+    for (const std::string* part : {&level.Left, &level.Right, &level.Delta, &level.Slope}) {
+        ASSERT_FALSE(part->empty());
+        EXPECT_TRUE(footer.contains(QString::fromStdString(*part).toHtmlEscaped().replace("  ", "&nbsp;&nbsp;")))
+            << *part;
+    }
+    EXPECT_TRUE(G.chartPh->footer().text().contains(QStringLiteral("нс")));
+
+    G.SetMarkerStrips(false);
+    EXPECT_TRUE(G.chartA->footer().isEmpty());
+    EXPECT_TRUE(G.chartPh->footer().isEmpty());
+}
+
+} // namespace

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(GraphOptionCommandsTest, EveryOptionStartsOffSoTheGraphsLookAsBefore)
 {
-    for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
+    for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_ViewAPF_MarkerStrips", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
                              "barBtn_GraphAPF_FitPhaseAxis", "barBtn_GraphAPF_PhaseLagNegative",
                              "dxBar_APFCursor_MarkerLabels"}) {
         ASSERT_NE(Action(name), nullptr) << name;
@@ -48,6 +48,7 @@ TEST_F(GraphOptionCommandsTest, EveryOptionStartsOffSoTheGraphsLookAsBefore)
     EXPECT_FALSE(frmAPFGraphsFrame->FitPhaseAxisOnce());
     EXPECT_FALSE(frmAPFGraphsFrame->PhaseLagNegative());
     EXPECT_FALSE(frmAPFGraphsFrame->GroupDelayGraphShown());
+    EXPECT_FALSE(frmAPFGraphsFrame->MarkerStrips());
 
     // The log scale stands beside the other switch of the frequency axis.
     const QList<QAction*> graph = FWindow->findChild<QMenu*>("dxBarSubGraphAPF")->actions();
@@ -126,7 +127,7 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     const QString file = QString::fromStdString((folder / "tarven.conf").string());
     FSettings = TSettings::InFile(file);
     MakeWindow();
-    for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
+    for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_ViewAPF_MarkerStrips", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
                              "barBtn_GraphAPF_FitPhaseAxis", "barBtn_GraphAPF_PhaseLagNegative",
                              "dxBar_APFCursor_MarkerLabels"})
         Action(name)->trigger();
@@ -151,6 +152,7 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     EXPECT_TRUE(frmAPFGraphsFrame->FitPhaseAxisOnce());
     EXPECT_TRUE(frmAPFGraphsFrame->PhaseLagNegative());
     EXPECT_TRUE(frmAPFGraphsFrame->GroupDelayGraphShown());
+    EXPECT_TRUE(frmAPFGraphsFrame->MarkerStrips());
     EXPECT_EQ(frmAPFGraphsFrame->GroupDelayAperture(), 24);
 }
 
