@@ -208,8 +208,8 @@ int TMeasureRun::Measure()
             Plain(engine.GetCalibrLevel(), "%g") + " dB" +
             (engine.IsTauValid() ? ", group delay " + Plain(engine.GetTauNs(), "%.3f") + " ns" : std::string()));
     }
-    if (FOptions.Calibrate && !Calibrate())
-        return Fail(exFailed, "the calibration did not complete (device lost?)");
+    if (std::string error; FOptions.Calibrate && !Calibrate(error))
+        return Fail(exFailed, error);
     if (FOptions.Calibrate && !SaveCalibration())
         return exFailed;
     if (Sim::TSimInstrument* const simulated = FSession.SimulatedInstrument(); simulated && FOptions.Models.size() > 1) {
@@ -223,8 +223,8 @@ int TMeasureRun::Measure()
         Progress() << std::endl;
         StopIfAsked();
     }
-    if (!SweepAll())
-        return Fail(exFailed, "the device went away during the measurement");
+    if (std::string error; !SweepAll(error))
+        return Fail(exFailed, error);
     return exOk;
 }
 
@@ -298,23 +298,38 @@ void TMeasureRun::Prepare()
     }
 }
 
-bool TMeasureRun::Calibrate()
+std::string TMeasureRun::SweepFailure(const std::string& sweep) const
 {
-    // the program's first calibration: the group delay, then the flattening sweep
+    return FSession.Link().IsConnected() ? "the instrument did not answer " + sweep
+                                         : "the device went away during " + sweep;
+}
+
+bool TMeasureRun::Calibrate(std::string& error)
+{
+    // the program's first calibration: the group delay, then the flattening sweep; a sweep that
+    // did not come back would calibrate against nothing the set-up said
     TKelvoAPFVar& engine = *FGen->APF();
     Say("Calibrating to " + Plain(FOptions.CalibrationLevel, "%g") + " dB");
-    engine.Measure();
+    if (!engine.Measure()) {
+        error = SweepFailure("the calibration's group delay sweep");
+        return false;
+    }
     engine.MeasureTau();
     Say(engine.IsTauValid() ? "  group delay " + Plain(engine.GetTauNs(), "%.3f") + " ns"
                             : "  no group delay could be measured");
     engine.BuildTables(true);
-    engine.Measure();
-    engine.Calibrate(FOptions.CalibrationLevel);
-    if (engine.IsCalibrated()) {
-        Say("  calibrated");
-        WarnOfCalibrationLimits(engine);
+    if (!engine.Measure()) {
+        error = SweepFailure("the calibration sweep");
+        return false;
     }
-    return engine.IsCalibrated() && FSession.Link().IsConnected();
+    engine.Calibrate(FOptions.CalibrationLevel);
+    if (!engine.IsCalibrated()) {
+        error = "the calibration did not complete";
+        return false;
+    }
+    Say("  calibrated");
+    WarnOfCalibrationLimits(engine);
+    return true;
 }
 
 void TMeasureRun::WarnOfCalibrationLimits(const TKelvoAPFVar& engine)
@@ -336,14 +351,16 @@ void TMeasureRun::WarnOfCalibrationLimits(const TKelvoAPFVar& engine)
              << Plain(kMeterFloorDb, "%.2f") << " dB; it is kept, but the sweep cannot read it" << std::endl;
 }
 
-bool TMeasureRun::SweepAll()
+bool TMeasureRun::SweepAll(std::string& error)
 {
     TKelvoAPFVar& engine = *FGen->APF();
     for (int sweep = 1; sweep <= FOptions.Sweeps; ++sweep) {
         FSweeping = sweep;
-        engine.Measure();
-        if (!FSession.Link().IsConnected())
+        // what did not come back is not this sweep: the engine still holds the one before
+        if (!engine.Measure()) {
+            error = SweepFailure("sweep " + std::to_string(sweep) + " of " + std::to_string(FOptions.Sweeps));
             return false;
+        }
         FSweepsDone = sweep;
         if (!FOptions.Quiet) {
             const TResponseSummary summary = SummarizeResponse(engine, FOptions.DropDb);

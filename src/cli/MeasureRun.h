@@ -83,9 +83,11 @@ private:
     bool ReadKeptCalibration(std::string& error);
     bool SaveCalibration();
     void Prepare();
-    bool Calibrate();
+    // Why a sweep that did not come back failed, for the error message.
+    std::string SweepFailure(const std::string& sweep) const;
+    bool Calibrate(std::string& error);
     void WarnOfCalibrationLimits(const TKelvoAPFVar& engine);
-    bool SweepAll();
+    bool SweepAll(std::string& error);
     bool Finish();
     std::ostream& Progress() const;
     void Say(const std::string& line);

@@ -181,7 +181,9 @@ bool TKelvoAPFVar::Measure()
 
 void TKelvoAPFVar::MeasureTau()
 {
-    if (!GetConnectedGen() || !FTablesBuilt)
+    // After a sweep that brought nothing back the results are an older sweep's, perhaps of
+    // another device: they measure nothing now.
+    if (!GetConnectedGen() || !FTablesBuilt || !FLastSweepRead)
         return;
     const int p0 = GetResultPhaseCode(0);
     int i = 1;
@@ -196,7 +198,9 @@ void TKelvoAPFVar::MeasureTau()
 
 void TKelvoAPFVar::Calibrate(double calDb)
 {
-    if (!GetConnectedGen() || !std::isfinite(calDb) || calDb > 0.0 || !FTablesBuilt || !FMeasured)
+    // Nor does anything calibrate against them: the engine stays as it was.
+    if (!GetConnectedGen() || !std::isfinite(calDb) || calDb > 0.0 || !FTablesBuilt || !FMeasured ||
+        !FLastSweepRead)
         return;
     const std::uint16_t ref = static_cast<std::uint16_t>(PhaseToCode(FStartPhase + 90.0));
     FCalibrationLimits = TCalibrationLimits{};

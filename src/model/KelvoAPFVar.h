@@ -45,10 +45,11 @@ public:
     // Uploads both tables, runs one sweep, waits it out and reads the result; raises keMeasured.
     // True when the result came back whole; a failed or short read keeps the last result.
     bool Measure();
-    // The group delay from the slope of the measured phase, up to its first wrap.
+    // The group delay from the slope of the measured phase, up to its first wrap. Nothing when
+    // the last sweep did not come back whole.
     void MeasureTau();
     // Corrects every point's level and phase so that the set-up reads calDb at the start phase;
-    // raises keCalibrated.
+    // raises keCalibrated. Nothing changes when the last sweep did not come back whole.
     void Calibrate(double calDb);
     // What the last Calibrate could not reach (none for a calibration restored from a file).
     const TCalibrationLimits& GetCalibrationLimits() const { return FCalibrationLimits; }

@@ -123,21 +123,25 @@ void TfrmAPFVarMainFrame::ApplyStandTime()
     FEngine->SendStandTime();
 }
 
-void TfrmAPFVarMainFrame::RunCalibration(bool needTau)
+bool TfrmAPFVarMainFrame::RunCalibration(bool needTau)
 {
     if (needTau) {
-        FEngine->Measure();
+        // no delay to take out, and no tables built with an old one, when the sweep did not come back
+        if (!FEngine->Measure())
+            return false;
         FEngine->MeasureTau();
         ShowTau();
         // the mode may have been switched during that sweep; the instrument then takes no other
         if (FEngine->Gen() && FEngine->Gen()->GetMode() != Vo::kmAPFVar)
-            return;
+            return true;
     }
     FEngine->BuildTables(true);
-    FEngine->Measure();
+    if (!FEngine->Measure())
+        return false;
     double x = 0.0;
     if (VariantToDouble(vge_Calibrate_Level->Value(), x))
         FEngine->Calibrate(x);
+    return true;
 }
 
 void TfrmAPFVarMainFrame::ShowTau()

@@ -21,7 +21,8 @@ public:
     // Passes the time per point to the engine, shows the time in use and sends it.
     void ApplyStandTime();
     // Optionally measures the group delay, then measures and calibrates to the level of its row.
-    void RunCalibration(bool needTau);
+    // False when a sweep brought nothing back: the calibration stops there and calibrates nothing.
+    bool RunCalibration(bool needTau);
     // Shows the engine's range, output level and start phase.
     void ShowParams();
     // Shows the engine's group delay in "ГВЗ, нс".

@@ -138,7 +138,8 @@ private:
     void ShowStatusMessage(const char* text);
     void DisableAPFCommands(bool all);
     void PrepareSweep();
-    void CalibrateSweep();
+    // False when a sweep of the calibration brought nothing back.
+    bool CalibrateSweep();
     void MeasureOnce();
     void MeasureContinuously();
     void SetLimitsByCursors(bool byA);

@@ -128,7 +128,7 @@ void TfrmMain::PrepareSweep()
     RefreshAPFCommands();
 }
 
-void TfrmMain::CalibrateSweep()
+bool TfrmMain::CalibrateSweep()
 {
     SetScreenCursor(TScreenCursor::HourGlass);
     DisableAPFCommands(true);
@@ -138,16 +138,18 @@ void TfrmMain::CalibrateSweep()
         PrepareSweep();
         DisableAPFCommands(true);
     }
-    frmAPFVarMainFrame->RunCalibration(FNeedTau);
-    if (!FGenerator->APF()->IsLastSweepRead())
+    const bool answered = frmAPFVarMainFrame->RunCalibration(FNeedTau);
+    if (!answered)
         ShowStatusMessage(kNoAnswer);
-    FSweepCalibrated = FGenerator->APF()->IsCalibrated();
+    // The engine keeps its flag from an earlier calibration whose words the preparation replaced.
+    FSweepCalibrated = answered && FGenerator->APF()->IsCalibrated();
     RefreshAPFCommands();
     SetProcessStatus(0);
     SetScreenCursor(TScreenCursor::Default);
     // The level line goes after every calibration, whatever "Автоскрытие" says.
     dxBar_APFCursor_CalibrLevelCursor->setChecked(false);
     dxBar_APFCursor_CalibrLevelCursorClick();
+    return answered;
 }
 
 void TfrmMain::barBtn_APFVar_CalibrateClick()
@@ -155,9 +157,10 @@ void TfrmMain::barBtn_APFVar_CalibrateClick()
     if (!HasAPFPanels() || FRun.IsRunning())
         return;
     const TRunGuard::TScope run(FRun);
-    CalibrateSweep();
-    // no measurement once the mode was switched during the calibration
-    if (barBtn_APFVar_AutoMeasCalibr->isChecked() && FGenerator->GetMode() == Vo::kmAPFVar) {
+    const bool answered = CalibrateSweep();
+    // no measurement once the mode was switched during the calibration, nor after an instrument
+    // that did not answer it
+    if (answered && barBtn_APFVar_AutoMeasCalibr->isChecked() && FGenerator->GetMode() == Vo::kmAPFVar) {
         frmAPFVarMainFrame->ApplyStandTime();
         MeasureOnce();
     }

@@ -26,10 +26,15 @@ protected:
         FIn.str(input);
         FRun = std::make_unique<TMeasureRun>(options, FOut, FErr, FIn);
         FRun->SetTickSource(&FTicks);
-        FRun->SetIdle([this] { ++FIdles; });
+        FRun->SetIdle([this] {
+            ++FIdles;
+            if (FOnIdle)
+                FOnIdle();
+        });
         FRun->SetHardwareDriverFactory([this] {
             auto driver = std::make_unique<Vo::Sim::TSimDriver>();
             driver->SetPresent(FHardwarePresent);
+            FHardware = driver.get();
             return driver;
         });
         for (auto& step : FSteps)
@@ -63,7 +68,9 @@ protected:
     std::ostringstream FErr;
     std::istringstream FIn;
     unsigned FIdles = 0;
+    std::function<void()> FOnIdle; // runs inside every wait, after counting it
     bool FHardwarePresent = true;
+    Vo::Sim::TSimDriver* FHardware = nullptr; // the driver of the hardware path, once it is made
     std::vector<TMeasureRun::TFinishingStep> FSteps;
     std::vector<std::pair<std::string, std::string>> FOutputs;
     std::function<int()> FStop;
@@ -132,6 +139,41 @@ TEST_F(MeasureRunTest, ACalibrationOutOfReachIsKeptAndSaysWhere)
         EXPECT_EQ(FErr.str(), c.warning) << c.name;
         EXPECT_NE(FOut.str().find("  calibrated"), std::string::npos) << c.name;
         EXPECT_TRUE(FRun->Generator()->APF()->IsCalibrated()) << c.name;
+    }
+}
+
+// A sweep that does not come back is not taken for the one before it: the run fails there, says
+// which sweep and why, and writes nothing.
+TEST_F(MeasureRunTest, ASweepThatDoesNotComeBackFailsTheRunAndSaysWhich)
+{
+    using TIoFault = Vo::Sim::TSimDriver::TIoFault;
+    struct Case {
+        unsigned sweep; // counted from the first of the calibration
+        TIoFault fault;
+        const char* says;
+    };
+    const Case cases[] = {
+        {1, TIoFault::Short, "tarven-measure: the instrument did not answer the calibration's group delay sweep\n"},
+        {2, TIoFault::Short, "tarven-measure: the instrument did not answer the calibration sweep\n"},
+        {2, TIoFault::Gone, "tarven-measure: the device went away during the calibration sweep\n"},
+        {4, TIoFault::Short, "tarven-measure: the instrument did not answer sweep 2 of 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        FErr.str("");
+        FOut.str("");
+        FOnIdle = [this, &c] {
+            if (FHardware->Instrument().SweepCount() == c.sweep)
+                FHardware->SetIoFault(c.fault);
+        };
+        TMeasureOptions options;
+        options.Calibrate = true;
+        options.Sweeps = 2;
+        options.ReportFile = (FDir / "out.txt").string();
+        EXPECT_EQ(Run(options), exFailed);
+        EXPECT_EQ(FErr.str(), c.says);
+        EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
+        EXPECT_EQ(FOut.str().find("Summary"), std::string::npos);
     }
 }
 

@@ -547,6 +547,43 @@ TEST_F(KelvoAPFVarFixture, CalibrationNeedsAConnectionALevelAtMost0dBTablesAndAS
     EXPECT_TRUE(apf.IsCalibrated());
 }
 
+TEST_F(KelvoAPFVarFixture, ASweepThatBroughtNothingBackNeitherCalibratesNorMeasuresTheDelay)
+{
+    apf.BuildTables(false);
+    MeasureWith(DelayLineResult(apf, 50e-9));
+    apf.MeasureTau();
+    apf.Calibrate(-6.0);
+    ASSERT_TRUE(apf.IsCalibrated());
+    apf.BuildTables(true);
+    // then a device of another delay is measured: its sweep is the one a failed sweep leaves
+    MeasureWith(DelayLineResult(apf, 20e-9));
+
+    struct Case {
+        const char* what;
+        Bytes answer;
+        int readResult;
+    };
+    const Case cases[] = {
+        {"short read", Bytes(100, 0xEE), Link::lrOk},
+        {"failed read", UniformResult(1, 1), Link::lrReadFailed},
+    };
+    for (const Case& c : cases) {
+        const TKelvoAPFVar::TTable table = apf.LevelPhaseTable();
+        const double tau = apf.GetTau();
+        link.FailReads(c.readResult);
+        MeasureWith(c.answer);
+        link.FailReads(Link::lrOk);
+        sink.Clear();
+        apf.MeasureTau();
+        apf.Calibrate(-3.0);
+        EXPECT_EQ(apf.GetTau(), tau) << c.what;
+        EXPECT_TRUE(apf.IsTauValid()) << c.what;
+        EXPECT_EQ(apf.LevelPhaseTable(), table) << c.what;
+        EXPECT_EQ(apf.GetCalibrLevel(), -6.0) << c.what;
+        EXPECT_EQ(sink.Count(keCalibrated), 0) << c.what;
+    }
+}
+
 TEST_F(KelvoAPFVarFixture, ResultPointsDecodeToDecibelsAndDegrees)
 {
     struct Case {

@@ -316,6 +316,43 @@ TEST_F(MeasurementCommandsTest, ASweepThatBringsNothingBackIsToldAndNotDrawn)
     }
 }
 
+// A calibration whose sweep does not come back calibrates nothing: not against an older sweep,
+// not with the words of an earlier calibration, and no measurement follows it.
+TEST_F(MeasurementCommandsTest, ACalibrationWhoseSweepBringsNothingBackIsNoCalibration)
+{
+    using TIoFault = Vo::Sim::TSimDriver::TIoFault;
+    ASSERT_TRUE(Action("barBtn_APFVar_AutoMeasCalibr")->isChecked());
+    FOnIdle = [this] { FProcessTexts.insert(ProcessText().toStdString()); };
+    Action("barBtn_APFVar_Measure")->trigger();
+    struct Case {
+        const char* what;
+        bool calibratedBefore;
+    };
+    const Case cases[] = {{"the first, whose group delay sweep fails", false},
+                          {"a recalibration, whose one sweep fails", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.calibratedBefore) {
+            FProcessTexts.clear();
+            Action("barBtn_APFVar_Calibrate")->trigger();
+            ASSERT_TRUE(FWindow->SweepCalibrated());
+            ASSERT_EQ(FProcessTexts.count("ИЗМЕРЕНИЕ"), 1u) << "a calibration that worked is measured after";
+        }
+        FDriver->SetIoFault(TIoFault::Short);
+        FProcessTexts.clear();
+        Action("barBtn_APFVar_Calibrate")->trigger();
+        FDriver->SetIoFault(TIoFault::None);
+
+        EXPECT_EQ(Panel(3)->text(), QStringLiteral("НЕТ ОТВЕТА ПРИБОРА"));
+        EXPECT_FALSE(FWindow->SweepCalibrated());
+        EXPECT_FALSE(Active(1));
+        EXPECT_EQ(Action("barBtn_APFVar_Calibrate")->text(), QStringLiteral("Калибровать отсчеты"));
+        EXPECT_EQ(FProcessTexts.count("ИЗМЕРЕНИЕ"), 0u);
+        EXPECT_EQ(ProcessText(), QString());
+        EXPECT_FALSE(Engine().GetCalibration().has_value());
+    }
+}
+
 // The operator left the left level cursor at 25 MHz on a band-pass filter, put the cable in its
 // place and measured again: the cursor and its read-out show the cable, not the filter.
 TEST_F(MeasurementCommandsTest, ACursorShowsTheNewSweepAtItsFrequency)
