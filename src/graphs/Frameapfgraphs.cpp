@@ -724,6 +724,13 @@ void TfrmAPFGraphsFrame::SnapPlacedCursors()
     UpdateMarkerStrips();
 }
 
+void TfrmAPFGraphsFrame::MoveLevelCursorTo(bool right, double hz)
+{
+    TCursorTool* cursor = right ? chartCursorAright : chartCursorAleft;
+    cursor->SetXValue(hz);
+    cursor->SnapToSeries();
+}
+
 void TfrmAPFGraphsFrame::SetCursorFrequencies(const TCursorFrequencies& f, int which)
 {
     // A typed frequency puts the cursor on the measured point nearest to it, so that its value
@@ -749,6 +756,7 @@ void TfrmAPFGraphsFrame::chartCursorAleftChange(TCursorTool* cursor)
     if (FCursorChanging)
         return;
     FCursorChanging = true;
+    FRightCursorActive = cursor == chartCursorAright || cursor == chartCursorPhright;
     const bool onLevelChart = cursor->Series() == FCurSeriesA;
     SyncCursors(onLevelChart ? chartA : chartPh);
     if (frmAPFGrSettingsFrame)

@@ -96,6 +96,11 @@ public:
     void SetCursorsShowAlways(bool on);
 
     void GetCursorPositions(TCursorPositions& a, TCursorPositions& ph) const;
+    // The active cursor is the one the operator moved last, left or right (left at first).
+    bool RightCursorActive() const { return FRightCursorActive; }
+    // Puts the level chart's left or right cursor on the measured point nearest to hz; with
+    // synchronous cursors the phase chart's follows.
+    void MoveLevelCursorTo(bool right, double hz);
     // Whether both cursors of a chart stand on measured points of the current curve.
     bool CursorsOnCurve(bool phaseChart) const;
     // which: cfLevelChart and/or cfPhaseChart.
@@ -205,6 +210,7 @@ private:
     double FPhaseSign = 1.0; // -1: a delay makes the phase fall
     bool FFitPhaseAxisOnce = false;
     bool FMarkerStrips = false;
+    bool FRightCursorActive = false;
     bool FShareHeightPending = false;
     bool FPhaseFitPending = false;
     TColouredCurve* FCurSeriesA = nullptr;

@@ -26,6 +26,7 @@
 #include "shell/EventWait.h"
 #include "shell/GeneratorAccess.h"
 #include "shell/FocusHelp.h"
+#include "shell/AnalysisCommands.h"
 #include "shell/GraphOptionCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
@@ -298,6 +299,7 @@ void TfrmMain::BuildMenus()
         AddAction(dxBarSubAPFCursor, "dxBar_APFCursor_ShowAlways", QStringLiteral("Отображать во всех режимах"), true);
 
     FGraphOptions = new TGraphOptionCommands(this, dxBarSubViewAPF, dxBarSubGraphAPF, dxBarSubAPFCursor);
+    FAnalysisCommands = new TAnalysisCommands(this, *FCurves, statBarAPFVar, dxBarSubViewAPF, dxBarSubAPFCursor);
 
     QMenu* dxBarSubHelp = menu("dxBarSubHelp", QStringLiteral("Справка"));
     barBtn_Help_Content = AddAction(dxBarSubHelp, "barBtn_Help_Content", QStringLiteral("Содержание"));
@@ -689,6 +691,7 @@ void TfrmMain::ShowAPFLayout()
     frmAPFGraphsFrame->UpdateCurveList();
     frmAPFGraphsFrame->SetCalibrLevel(FSettings->Value(Option::CalibrationLevelDb));
     FGraphOptions->Attach(*frmAPFGraphsFrame);
+    FAnalysisCommands->Attach(*frmAPFGraphsFrame);
 
     RefreshAPFCommands();
 }

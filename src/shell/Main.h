@@ -17,6 +17,7 @@ class QStatusBar;
 class TfrmChannelFrame;
 class TfrmSimOutputsFrame;
 class TGeneratorAccess;
+class TAnalysisCommands;
 class TGraphOptionCommands;
 class THelpWindow;
 class TCurveModel;
@@ -209,6 +210,7 @@ private:
     bool FLinkChanging = false;
     THelpWindow* FHelp = nullptr;
     TGraphOptionCommands* FGraphOptions = nullptr;
+    TAnalysisCommands* FAnalysisCommands = nullptr;
 
     QMainWindow* dxDockSiteMain = nullptr;
     QWidget* FEmptySite = nullptr;

@@ -38,6 +38,8 @@ const TRememberedToggle kToggles[] = {
     {"dxBar_APFCursor_ShowAlways", {"cursors/show_in_every_mode", false}},
     {"barBtn_ViewAPF_GroupDelay", {"view/group_delay_graph", false}},
     {"barBtn_ViewAPF_MarkerStrips", {"view/cursor_strips", false}},
+    {"barBtn_ViewAPF_AnalysisLine", {"view/analysis_line", false}},
+    {"dxBar_APFCursor_TrackPeak", {"cursors/track_peak", false}},
     {"barBtn_GraphAPF_LogFreqAxis", {"graphs/log_frequency_axis", false}},
     {"barBtn_GraphAPF_ClipArrows", {"graphs/clip_arrows", false}},
     {"barBtn_GraphAPF_FitPhaseAxis", {"graphs/fit_phase_axis_once", false}},

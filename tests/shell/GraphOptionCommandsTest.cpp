@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     MakeWindow();
     for (const char* name : {"barBtn_ViewAPF_GroupDelay", "barBtn_ViewAPF_MarkerStrips", "barBtn_GraphAPF_LogFreqAxis", "barBtn_GraphAPF_ClipArrows",
                              "barBtn_GraphAPF_FitPhaseAxis", "barBtn_GraphAPF_PhaseLagNegative",
-                             "dxBar_APFCursor_MarkerLabels"})
+                             "dxBar_APFCursor_MarkerLabels", "barBtn_ViewAPF_AnalysisLine", "dxBar_APFCursor_TrackPeak"})
         Action(name)->trigger();
     Connect();
     TfrmAPFGrSettingsFrame* const settings = frmAPFGrSettingsFrame;
@@ -144,6 +144,8 @@ TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
     MakeWindow();
     EXPECT_TRUE(Action("barBtn_GraphAPF_LogFreqAxis")->isChecked());
     EXPECT_TRUE(Action("dxBar_APFCursor_MarkerLabels")->isChecked());
+    EXPECT_TRUE(Action("barBtn_ViewAPF_AnalysisLine")->isChecked());
+    EXPECT_TRUE(Action("dxBar_APFCursor_TrackPeak")->isChecked());
     Connect();
     ASSERT_NE(frmAPFGraphsFrame, nullptr);
     EXPECT_TRUE(frmAPFGraphsFrame->LogFreqAxis());
