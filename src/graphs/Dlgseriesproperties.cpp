@@ -5,8 +5,11 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include "widgets/OwnedDialog.h"
 
 TfrmSerPropsDlg* frmSerPropsDlg = nullptr;
 
@@ -19,7 +22,11 @@ const QSize kSwatchSize(40, 12);
 
 QColor ChooseWithQtDialog(const QColor& current, QWidget* owner)
 {
-    return QColorDialog::getColor(current, owner, QStringLiteral("Цвет кривой"));
+    TOwnedDialog<QColorDialog> dialog(current, owner);
+    dialog->setWindowTitle(QStringLiteral("Цвет кривой"));
+    if (dialog.Exec() != QDialog::Accepted || dialog.IsGone())
+        return QColor();
+    return dialog->selectedColor();
 }
 } // namespace
 
@@ -103,7 +110,9 @@ void TfrmSerPropsDlg::ShowColour(const QColor& colour)
 
 void TfrmSerPropsDlg::btnColourClick()
 {
+    // the curve list, and this dialog with it, may have gone while the colour was chosen
+    const QPointer<TfrmSerPropsDlg> alive(this);
     const QColor chosen = FChooseColour ? FChooseColour(FColour, this) : QColor();
-    if (chosen.isValid())
+    if (alive && chosen.isValid())
         ShowColour(chosen);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "shell/QtTranslation.h"
+#include "widgets/OwnedDialog.h"
 
 TTarvenApplication::TTarvenApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -55,5 +56,8 @@ void TTarvenApplication::ShowException(std::exception_ptr error)
         qCritical("%s", qPrintable(text));
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), ProgramName(), text);
+    // The active window may be a panel floating on its own, which goes when the device does.
+    TOwnedDialog<QMessageBox> box(QMessageBox::Critical, ProgramName(), text, QMessageBox::Ok,
+                                  QApplication::activeWindow());
+    box.Exec();
 }

@@ -158,6 +158,8 @@ private:
     void barBtn_APFGraphs_SaveAClick();
     void barBtn_APFGraphs_SavePhClick();
     void barBtn_APFGraphs_SaveBothClick();
+    // "График АЧХ" (0) or "График ФЧХ" (1) into the file the save dialog gives.
+    void SaveOneGraph(int which);
     // Whether the frequency-response panels are there for a command to use.
     bool HasAPFPanels() const;
 

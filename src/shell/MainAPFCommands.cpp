@@ -316,18 +316,23 @@ void TfrmMain::dxBar_APFCursor_CalibrLevelCursorClick()
 
 void TfrmMain::barBtn_APFGraphs_SaveAClick()
 {
-    QString fileName;
-    int filter = 0;
-    if (frmAPFGraphsFrame && FDialogs->AskGraphFileName(this, &fileName, &filter))
-        frmAPFGraphsFrame->SaveGraph(0, fileName, filter);
+    SaveOneGraph(0);
 }
 
 void TfrmMain::barBtn_APFGraphs_SavePhClick()
 {
+    SaveOneGraph(1);
+}
+
+void TfrmMain::SaveOneGraph(int which)
+{
     QString fileName;
     int filter = 0;
-    if (frmAPFGraphsFrame && FDialogs->AskGraphFileName(this, &fileName, &filter))
-        frmAPFGraphsFrame->SaveGraph(1, fileName, filter);
+    if (!frmAPFGraphsFrame || !FDialogs->AskGraphFileName(this, &fileName, &filter))
+        return;
+    // the device may have gone while the dialog was open, and the graphs with it
+    if (frmAPFGraphsFrame)
+        frmAPFGraphsFrame->SaveGraph(which, fileName, filter);
 }
 
 void TfrmMain::barBtn_APFGraphs_SaveBothClick()
@@ -336,10 +341,12 @@ void TfrmMain::barBtn_APFGraphs_SaveBothClick()
     int filter = 0;
     if (!FDialogs->AskGraphFileName(this, &fileName, &filter))
         return;
+    // the report is the engine's last sweep, which outlives the panels
     if (filter == kTextReportFilter) {
         WriteTextReport(fileName);
         return;
     }
+    // the device may have gone while the dialog was open, and the graphs with it
     if (!frmAPFGraphsFrame)
         return;
     const TGraphFileNames names = BothGraphFileNames(fileName);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "TestApplication.h"
+#include "link/FTD2xxDev.h"
 
 namespace {
 
@@ -74,4 +75,11 @@ void MainWindowTest::Connect()
 {
     Action("barBtn_Gen_Connect")->trigger();
     ProcessEvents();
+}
+
+void MainWindowTest::PullCable()
+{
+    FDriver->SetIoFault(Vo::Sim::TSimDriver::TIoFault::Gone);
+    std::uint32_t waiting = 0;
+    FWindow->Transport()->GetRxQueueCount(&waiting, true);
 }

@@ -36,6 +36,8 @@ public:
     bool AskGraphFileName(QWidget*, QString* fileName, int* filterIndex) override
     {
         ++Asked;
+        if (WhileAsking)
+            WhileAsking();
         if (Answers.empty())
             return false;
         const Answer answer = Answers.front();
@@ -60,8 +62,6 @@ public:
     bool AskFileName(QWidget* owner, TFileKind kind, bool, QString* fileName, int* filterIndex) override
     {
         FileKinds.push_back(kind);
-        if (WhileAsking)
-            WhileAsking();
         return AskGraphFileName(owner, fileName, filterIndex);
     }
     bool ChooseItem(QWidget*, const QString&, const QString&, const QStringList& items, int* index) override
@@ -84,7 +84,7 @@ public:
     std::vector<QString> Questions;
     bool ConfirmAnswer = true;
     std::vector<TFileKind> FileKinds;
-    std::function<void()> WhileAsking; // what happens while a file dialog of a file command is open
+    std::function<void()> WhileAsking; // what happens while a file dialog is open
     std::deque<int> Choices; // index into the items offered
     QStringList ChoiceItems;
 };
@@ -102,6 +102,9 @@ protected:
     // Runs what the main loop would run next.
     static void ProcessEvents();
     void Connect();
+    // The USB cable pulled out: the transport finds the device gone at its next call on the bridge
+    // (here at once) and lets go of it; the layout goes back to the menu.
+    void PullCable();
 
     QTemporaryDir FDir;
     FakeTickSource FTicks{0, 10};
