@@ -76,7 +76,10 @@ private:
     std::uint32_t FNow = 0;
 };
 
-void BM_ShowMeasurement(benchmark::State& state)
+// The graphs as the window shows them after a sweep, with ten stored curves and the current one;
+// with everything added on (log frequency axis, labelled and placed cursors, read-out strips,
+// the group delay chart, clip arrows, the network analyzer's phase sign) when asked.
+void RunShowMeasurement(benchmark::State& state, bool everything)
 {
     TInstantTicks ticks;
     TResultLink link;
@@ -96,11 +99,32 @@ void BM_ShowMeasurement(benchmark::State& state)
         graphs.AddCurve();
         graphs.ShowMeasurement();
     }
+    if (everything) {
+        graphs.SetLogFreqAxis(true);
+        graphs.SetMarkerLabels(true);
+        graphs.SetMarkerStrips(true);
+        graphs.ShowGroupDelayGraph(true);
+        graphs.SetClipArrows(true);
+        graphs.SetPhaseLagNegative(true);
+        graphs.SetGraphMode(1);
+        graphs.MoveLevelCursorTo(false, 20e6);
+        graphs.MoveLevelCursorTo(true, 90e6);
+        QApplication::processEvents();
+    }
 
     for (auto _ : state)
         graphs.ShowMeasurement();
 }
+
+void BM_ShowMeasurement(benchmark::State& state) { RunShowMeasurement(state, false); }
 BENCHMARK(BM_ShowMeasurement)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_ShowMeasurementWithEveryAddition(benchmark::State& state) { RunShowMeasurement(state, true); }
+BENCHMARK(BM_ShowMeasurementWithEveryAddition)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include <qwt_scale_engine.h>
 #include <qwt_transform.h>
 
+#include "widgets/LogTransform.h"
+
 namespace {
 constexpr double kDecade = 10.0;
 const QColor kMinorGridColour(0xE4, 0xE4, 0xE4);
@@ -19,6 +21,7 @@ void SetLogFrequencyScale(QwtPlot& chart, bool logarithmic)
         // An automatic axis ends where the data ends, not at the next decade: 160 MHz would
         // otherwise stretch the axis to 1 GHz.
         engine->setAttribute(QwtScaleEngine::Floating, true);
+        engine->setTransformation(new TLogTransform);
         chart.setAxisScaleEngine(QwtPlot::xBottom, engine);
     } else
         chart.setAxisScaleEngine(QwtPlot::xBottom, new QwtLinearScaleEngine);
