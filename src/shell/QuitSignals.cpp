@@ -1,5 +1,7 @@
 #include "shell/QuitSignals.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -20,16 +22,32 @@ extern "C" void PassOn(int signal)
     errno = saved;
 }
 
+// Answers every modal box open now as "Отмена" would; true when there was one. A box runs a loop
+// of its own, and the command that opened it waits for it, until someone answers.
+bool CancelModalBoxes()
+{
+    bool cancelled = false;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it would not go: the close asks no more of it
+        cancelled = true;
+    }
+    return cancelled;
+}
+
 } // namespace
 
-TQuitSignals::TQuitSignals(QWidget* window)
+TQuitSignals::TQuitSignals(QWidget* window) : FWindow(window)
 {
     if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TQuitSignals::Drain);
-    if (window)
-        connect(this, &TQuitSignals::Raised, window, &QWidget::close);
+    connect(this, &TQuitSignals::Raised, this, &TQuitSignals::CloseWindow);
     struct sigaction pass {};
     pass.sa_handler = PassOn;
     sigemptyset(&pass.sa_mask);
@@ -58,4 +76,26 @@ void TQuitSignals::Drain()
     while ((count = read(gPipe[0], bytes, sizeof bytes)) > 0)
         for (ssize_t i = 0; i < count; ++i)
             emit Raised(bytes[i]);
+}
+
+void TQuitSignals::CloseWindow()
+{
+    if (CancelModalBoxes())
+        PostClose();
+    else if (FWindow)
+        FWindow->close();
+}
+
+void TQuitSignals::PostClose()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // a command whose box was cancelled may have opened another meanwhile
+            if (CancelModalBoxes())
+                PostClose();
+            else if (FWindow)
+                FWindow->close();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <csignal>
 
@@ -9,9 +10,10 @@ class QWidget;
 
 // While it lives, SIGINT and SIGTERM close the window as "Выход" does: a run under way ends
 // first, the instrument gets its reset and the log its last lines, instead of the process dying
-// mid-sweep. The handler only writes a byte into a pipe; the event loop, also the one that runs
-// inside the instrument's waits, reads it. The previous dispositions come back after. One at a
-// time: the pipe belongs to the process.
+// mid-sweep. A modal box open at the time is cancelled first, and the window closes once the
+// command that opened it has returned. The handler only writes a byte into a pipe; the event loop,
+// also the one that runs inside the instrument's waits or a box, reads it. The previous
+// dispositions come back after. One at a time: the pipe belongs to the process.
 class TQuitSignals : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +27,11 @@ signals:
 
 private:
     void Drain();
+    void CloseWindow();
+    // From the main loop, after the commands whose boxes were cancelled have gone on.
+    void PostClose();
 
+    QPointer<QWidget> FWindow;
     QSocketNotifier* FNotifier = nullptr;
     struct sigaction FPreviousInt {};
     struct sigaction FPreviousTerm {};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <csignal>
 
@@ -20,6 +22,30 @@ bool RaiseHandled(int sig)
 }
 
 using QuitSignalsTest = MainWindowTest;
+
+// A modal box open when sig comes, standing in for a dialog of the window: says whether the signal
+// closed it, and whether the window was still open when the box returned to its command.
+struct TBoxUnderSignal {
+    bool ClosedByTheSignal = false;
+    bool WindowOpenWhenItReturned = false;
+};
+
+TBoxUnderSignal OpenBoxAndSignal(QWidget* window, int sig)
+{
+    TBoxUnderSignal seen;
+    QDialog box(window);
+    QTimer::singleShot(0, &box, [&] {
+        EXPECT_TRUE(RaiseHandled(sig));
+        for (int round = 0; round < 3 && box.isVisible(); ++round)
+            QCoreApplication::processEvents();
+        seen.ClosedByTheSignal = !box.isVisible();
+        if (box.isVisible())
+            box.reject(); // the operator, who was not asked to
+    });
+    box.exec();
+    seen.WindowOpenWhenItReturned = window->isVisible();
+    return seen;
+}
 
 TEST_F(QuitSignalsTest, SigtermDuringAMeasurementClosesTheWindowAfterItAsExitDoes)
 {
@@ -44,6 +70,46 @@ TEST_F(QuitSignalsTest, SigtermDuringAMeasurementClosesTheWindowAfterItAsExitDoe
     EXPECT_FALSE(FWindow->isVisible());
     EXPECT_FALSE(FWindow->Transport()->IsConnected());
     EXPECT_EQ(FSim->Opcodes().back(), 0xF0) << "the instrument was reset on the way out";
+}
+
+TEST_F(QuitSignalsTest, ASignalWhileABoxIsOpenCancelsItAndClosesTheWindowAfterItsCommand)
+{
+    struct Case {
+        const char* what;
+        int sig;
+        bool duringAContinuousRun;
+    };
+    const Case cases[] = {{"idle, SIGINT", SIGINT, false}, {"in a continuous run, SIGTERM", SIGTERM, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeWindow();
+        Connect();
+        const TQuitSignals quitSignals(FWindow.get());
+        TBoxUnderSignal seen;
+        FDialogs->WhileAsking = [&] { seen = OpenBoxAndSignal(FWindow.get(), c.sig); };
+        if (c.duringAContinuousRun) {
+            bool asked = false;
+            FOnIdle = [&] {
+                if (!asked && FSim->SweepCount() == 1) {
+                    asked = true;
+                    Action("barBtn_APFGraphs_SaveA")->trigger();
+                }
+            };
+            Action("barBtn_APFVar_PermanentMeasuring")->trigger();
+            FOnIdle = nullptr;
+            EXPECT_EQ(FSim->SweepCount(), 1u) << "the sweep under way was completed, no other started";
+        } else {
+            Action("barBtn_APFGraphs_SaveA")->trigger();
+        }
+        ProcessEvents();
+
+        EXPECT_TRUE(seen.ClosedByTheSignal);
+        EXPECT_TRUE(seen.WindowOpenWhenItReturned);
+        EXPECT_FALSE(FWindow->isVisible());
+        EXPECT_FALSE(FWindow->Transport()->IsConnected());
+        EXPECT_EQ(FSim->Opcodes().back(), 0xF0) << "the instrument was reset on the way out";
+        FWindow.reset();
+    }
 }
 
 TEST_F(QuitSignalsTest, SigintClosesAnIdleWindowAndTheDefaultsComeBackAfter)
