@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <qwt_plot.h>
 
 #include "ScratchFolder.h"
@@ -119,6 +120,23 @@ TEST_F(GraphOptionCommandsTest, TheReportKeepsTheMetersSignWhateverTheGraphsShow
     frmAPFGraphsFrame->GetCurve(0, level, phase);
     EXPECT_EQ(phase->Point(0).y(), -curve.Phases[0]);
     EXPECT_NE(curve.Phases[0], 0.0);
+}
+
+TEST(GraphOptionsHelp, EveryPageTheContentsAndTheGraphsPageLinkToShipsWithTheProgram)
+{
+    TestApplication();
+    for (const char* page : {":/help/index.html", ":/help/graphs.html"}) {
+        QFile file(QString::fromLatin1(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+        const QString html = QString::fromUtf8(file.readAll());
+        QRegularExpressionMatchIterator links = QRegularExpression(QStringLiteral("href=\"([a-z]+\\.html)\"")).globalMatch(html);
+        QStringList targets;
+        while (links.hasNext())
+            targets << links.next().captured(1);
+        EXPECT_TRUE(targets.contains(QStringLiteral("reading.html"))) << page;
+        for (const QString& target : targets)
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/") + target)) << page << " -> " << target.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, GraphOptionsComeBackAtTheNextStart)
