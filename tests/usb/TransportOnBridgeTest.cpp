@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DriverOnBridge.h"
+#include "OrdinaryUser.h"
 #include "ProgramChain.h"
 #include "ShortTimeoutDriver.h"
 #include "sim/SimDriver.h"
@@ -195,6 +196,27 @@ TEST_F(DriverOnBridge, TransportOnAPulledBridgeFailsItsTransfersAndConnectsOnceI
     EXPECT_EQ(chain.Link().Connect(), lrOpenFailed);
 
     FBridge.PlugIn();
+    EXPECT_EQ(chain.Link().Connect(), lrOk);
+}
+
+// Without the udev rule the node is not the user's to write: the connect fails as access denied,
+// which the window tells with the page on the permissions, and the link stays down until the
+// rule is there.
+TEST_F(DriverOnBridge, ANodeTheUserMayNotWriteRefusesTheConnectAsAccessDenied)
+{
+    ProgramChain chain(FDriver);
+    FBridge.SetNodeWritable(false);
+    {
+        const THeldToFileModes ordinaryUser;
+        EXPECT_EQ(chain.ConnectForResponse(), lrOpenFailed);
+    }
+    EXPECT_EQ(chain.Link().GetLastStatus(), ftAccessDenied);
+    EXPECT_FALSE(chain.Link().IsConnected());
+    EXPECT_EQ(chain.Events().Count(Vo::keConnected), 0);
+    EXPECT_TRUE(FBridge.Device().IsKernelDriverBound()) << "nobody took the bridge from the serial driver";
+
+    FBridge.SetNodeWritable(true);
+    const THeldToFileModes ordinaryUser;
     EXPECT_EQ(chain.Link().Connect(), lrOk);
 }
 

@@ -3,6 +3,7 @@
 #include <umockdev.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <stdexcept>
 
 namespace Vo::Usb {
@@ -87,6 +88,17 @@ void TEmulatedBridge::Unplug()
     umockdev_testbed_uevent(FTestbed.get(), FSysPath.c_str(), "remove");
     umockdev_testbed_remove_device(FTestbed.get(), FSysPath.c_str());
     FPluggedIn = false;
+}
+
+void TEmulatedBridge::SetNodeWritable(bool writable)
+{
+    // the node is a file of the testbed's own, which umockdev puts where the program looks
+    const TGString root(umockdev_testbed_get_root_dir(FTestbed.get()));
+    const std::string file = std::string(root.get()) + FDeviceNode;
+    struct stat node {};
+    const mode_t mode = stat(file.c_str(), &node) == 0 ? node.st_mode & 07777 : 0;
+    if (mode == 0 || chmod(file.c_str(), writable ? mode | S_IWUSR : mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
+        throw std::runtime_error("cannot change the mode of the emulated bridge's node " + file);
 }
 
 std::vector<std::string> TEmulatedBridge::UnknownRequests() const

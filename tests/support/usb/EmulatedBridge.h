@@ -42,6 +42,10 @@ public:
     // Plugged in again: a new device address, the kernel's serial driver bound again, the same
     // instrument behind it.
     void PlugIn();
+    // Without the udev rule that hands the bridge to the plugdev group, its node lets an ordinary
+    // user read it but not write to it, and libusb opens it for both. false makes the node so for
+    // whoever is held to file modes (root is not, unless THeldToFileModes); true gives its mode back.
+    void SetNodeWritable(bool writable);
 
 private:
     Sim::TSimInstrument FInstrument;
