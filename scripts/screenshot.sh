@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes the README's screenshot: the program on the simulated instrument under a virtual X
+# Makes the README's screenshots: the program on the simulated instrument under a virtual X
 # screen, calibrated on a cable ("through"), then measuring a low-pass filter with both cursors
-# placed. Keys and clicks go in through the XTEST extension.
+# placed; once as the program starts, once more beside it (OUTPUT-log.png) on the log frequency
+# axis with the cursors' labels, the read-out strips and the analysis line. Keys and clicks go in
+# through the XTEST extension; the program's settings live in a folder of the script's own.
 # Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]
 set -euo pipefail
 build=${1:-build-release}
@@ -31,10 +33,6 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# No window manager runs here, so the window is placed and sized from the command line.
-(cd "$work" && exec "$OLDPWD/$program" --simulate --connect -geometry "${width}x${height}+0+0") >/dev/null 2>&1 &
-app=$!
-sleep 3
 
 # send ACTION... : key NAME[+NAME], click X Y [BUTTON], wait SECONDS
 send() {
@@ -71,16 +69,38 @@ while args:
 PY
 }
 
-send click 640 790 1 wait 0.5     # the status bar: the window takes the keyboard
-send key F5 wait 2.5              # measure on the cable: the sweep gets prepared
-send key Control_L+F3 wait 6      # calibrate (group delay first), then measure
-send click 465 10 1 wait 0.8      # "Имитатор"
-send click 500 56 1 wait 0.8      # "lowpass"
-send click 150 748 1 wait 0.5     # the phase axis fits the data ("Авто" of "Фаза, градус")
-send key F5 wait 2.5              # the filter's response
-send key F8 wait 0.3              # cursor mode
-send click 560 200 1 wait 0.3     # left cursor
-send click 900 200 3 wait 1       # right cursor
-mkdir -p "$(dirname "$out")"
-import -window root "$out"
-echo "screenshot: $out"
+# shoot OUTPUT_PNG LEFT_X RIGHT_X [SETTINGS_LINE...]: the scenario, the cursors clicked at those
+# x pixels, with the program's settings file holding the phase axis fitted to the data ("Авто"
+# of "Фаза, градус") and the lines given.
+shoot() {
+  local picture=$1 left=$2 right=$3
+  shift 3
+  rm -rf "$work/config"
+  mkdir -p "$work/config/Tarven"
+  printf '%s\n' '[axes]' 'phase_auto=true' "$@" >"$work/config/Tarven/tarven.conf"
+  # No window manager runs here, so the window is placed and sized from the command line.
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" exec "$OLDPWD/$program" --simulate --connect \
+    -geometry "${width}x${height}+0+0") >/dev/null 2>&1 &
+  app=$!
+  sleep 3
+  send click 640 790 1 wait 0.5     # the status bar: the window takes the keyboard
+  send key F5 wait 2.5              # measure on the cable: the sweep gets prepared
+  send key Control_L+F3 wait 6      # calibrate (group delay first), then measure
+  send click 465 10 1 wait 0.8      # "Имитатор"
+  send click 500 56 1 wait 0.8      # "lowpass"
+  send key F5 wait 2.5              # the filter's response
+  send key F8 wait 0.3              # cursor mode
+  send click "$left" 200 1 wait 0.3   # left cursor
+  send click "$right" 200 3 wait 1    # right cursor
+  mkdir -p "$(dirname "$picture")"
+  import -window root "$picture"
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=
+  echo "screenshot: $picture"
+}
+
+shoot "$out" 560 900
+# on the log axis the left cursor reads the passband, the right one the slope
+shoot "${out%.png}-log.png" 700 1130 '[graphs]' 'log_frequency_axis=true' '[cursors]' 'labels=true' \
+  '[view]' 'cursor_strips=true' 'analysis_line=true'
