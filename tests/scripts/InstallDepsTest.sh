@@ -50,7 +50,7 @@ run bogus
 [ "$code" -eq 2 ] || fail "an unknown use exits 2, not $code"
 
 # Everything there: nothing said, nothing done.
-machine 1000 "build-essential cmake pkg-config ccache qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqwt-qt5-dev libftdi1-dev libuemf-dev libasound2-dev fonts-dejavu-core"
+machine 1000 "build-essential cmake pkg-config ccache qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqwt-qt5-dev qttranslations5-l10n libftdi1-dev libuemf-dev libasound2-dev fonts-dejavu-core"
 run run
 [ "$code" -eq 0 ] && [ -z "$out$err" ] && [ ! -e "$scratch/calls" ] || fail "all installed: exit 0 and silence"
 
