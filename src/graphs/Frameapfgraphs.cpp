@@ -198,6 +198,8 @@ QwtPlot* TfrmAPFGraphsFrame::CreateChart(const QString& title, const QString& le
         titleFont.setPixelSize(12);
         titleFont.setBold(false);
         axisTitle.setFont(titleFont);
+        // One line: wrapped, a short chart showed only the first word of "Фаза, градус".
+        axisTitle.setRenderFlags(axisTitle.renderFlags() & ~Qt::TextWordWrap);
         chart->setAxisTitle(axis, axisTitle);
     }
 
