@@ -186,6 +186,9 @@ std::string RangeMessage(const TKelvoChannel& channel, P param, const std::strin
 std::string NumberText(double value)
 {
     std::string text = FormatEngText(value, "%.12g%s");
+    // beyond the prefixes the mantissa takes an exponent ("9.1e-66f"), which reads back as no number
+    if (text.find("e-") != std::string::npos || text.find("e+") != std::string::npos)
+        text = FormatPlainText(value, "%.12g");
     // "," would end the key in a setup
     return FixDecimalSeparator(text, '.');
 }

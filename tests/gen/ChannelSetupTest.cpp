@@ -77,6 +77,8 @@ TEST(ChannelSetup, APrintedSetupSetsTheSameChannelAgain)
         "ddsmod:param=phase,fmod=5k,pdev=30,shape=square,half=yes,points=64",
         "sweep:f=1Meg,upper=20Meg,t0=1000,t1=200,t2=3000,t3=400",
         "keying:symbols=4,param=phase,ph1=10,ph2=100,ph3=200,ph4=300,t1=40,t2=60,t3=80,t4=100",
+        // smaller than the smallest prefix: no "e-66f"
+        "keying:symbols=2,param=phase,ph2=90888888E-88",
         "off",
     };
     for (const char* text : setups) {
