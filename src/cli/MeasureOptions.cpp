@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "cli/OptionWalk.h"
 #include "common/Cmnroutines.h"
 #include "common/NumberArgument.h"
 #include "model/KelvoAPFVar.h"
@@ -84,47 +85,24 @@ std::vector<std::string> SplitModelList(const std::string& text)
 TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasureOptions& options,
                                   std::string& error)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h")
+    TOptionWalk words(args);
+    while (words.Next()) {
+        if (words.AsksForHelp())
             return TParseOutcome::Help;
-        if (arg.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + arg + "'";
+        if (!words.IsOption(error))
             return TParseOutcome::Error;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const bool inlineValue = equals != std::string::npos;
-        const std::string inlineText = inlineValue ? arg.substr(equals + 1) : std::string();
-
-        // the value of an option that needs one: after "=" or the next argument, whatever it holds
-        auto value = [&](std::string& text) {
-            if (inlineValue) {
-                text = inlineText;
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            text = args[++i];
-            return true;
-        };
-        auto flag = [&]() {
-            if (inlineValue)
-                error = name + " takes no value";
-            return !inlineValue;
-        };
+        const std::string& name = words.Name();
+        auto value = [&](std::string& text) { return words.Value(text, error); };
+        auto flag = [&] { return words.Flag(error); };
         auto number = [&](const TNumberArgument& argument, double& target) {
-            std::string text;
-            return value(text) && ParseNumberArgument(argument, text, target, error);
+            return words.Number(argument, target, error);
         };
 
         bool ok = true;
         if (name == "--simulate") {
             std::string text;
             // a bare --simulate, followed by another option or nothing, is the through cable
-            if (!inlineValue && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
+            if (!words.HasInlineValue() && !words.ValueFollows())
                 text = "through";
             else
                 ok = value(text);
@@ -167,8 +145,8 @@ TParseOutcome ParseMeasureOptions(const std::vector<std::string>& args, TMeasure
             }
         } else if (name == "--calibrate") {
             options.Calibrate = true;
-            if (inlineValue)
-                ok = ParseNumberArgument(kCalibrationArgument, inlineText, options.CalibrationLevel, error);
+            if (words.HasInlineValue())
+                ok = ParseNumberArgument(kCalibrationArgument, words.InlineValue(), options.CalibrationLevel, error);
         } else if (name == "--use-tau") {
             ok = flag();
             options.UseTau = options.UseTau || ok;

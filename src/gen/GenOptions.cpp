@@ -1,5 +1,6 @@
 #include "gen/GenOptions.h"
 
+#include "cli/OptionWalk.h"
 #include "common/NumberArgument.h"
 #include "model/Kelvo.h"
 
@@ -59,42 +60,25 @@ Cli::TParseOutcome ParseGenOptions(const std::vector<std::string>& args, TGenOpt
     using Cli::TParseOutcome;
     bool device = false;
     bool channelGiven[2] = {false, false};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h")
+    Cli::TOptionWalk words(args);
+    while (words.Next()) {
+        if (words.AsksForHelp())
             return TParseOutcome::Help;
-        if (arg.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + arg + "'";
+        if (!words.IsOption(error))
             return TParseOutcome::Error;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const bool inlineValue = equals != std::string::npos;
-        // the value of an option that needs one: after "=" or the next argument, whatever it holds
-        auto value = [&](std::string& text) {
-            if (inlineValue) {
-                text = arg.substr(equals + 1);
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            text = args[++i];
-            return true;
-        };
+        const std::string& name = words.Name();
+        auto value = [&](std::string& text) { return words.Value(text, error); };
 
         bool ok = true;
         std::string text;
         if (name == "--simulate") {
-            ok = !inlineValue;
+            ok = !words.HasInlineValue();
             if (!ok)
                 error = "--simulate takes no value: the generator needs no device under test";
             options.Simulate = true;
         } else if (name == "--device") {
             double index = 0.0;
-            const TNumberArgument argument{"--device", "", "", 0.0, 255.0, true};
-            ok = value(text) && ParseNumberArgument(argument, text, index, error);
+            ok = words.Number({"--device", "", "", 0.0, 255.0, true}, index, error);
             options.Device = static_cast<int>(index);
             device = true;
         } else if (name == "--log") {
