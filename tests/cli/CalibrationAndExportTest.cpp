@@ -6,6 +6,7 @@
 #include "FakeTickSource.h"
 #include "ScratchFolder.h"
 #include "analysis/ResponseAnalysis.h"
+#include "RunMain.h"
 #include "cli/ExitCodes.h"
 #include "cli/MeasureMain.h"
 #include "cli/MeasureRun.h"
@@ -17,30 +18,8 @@ using namespace Vo::Cli;
 
 namespace {
 
-struct Outcome {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-// The program as the shell runs it, on a fake clock; there is no hardware.
-Outcome RunMain(const std::vector<std::string>& args)
-{
-    FakeTickSource ticks;
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in;
-    const int exit = MeasureMain(args, out, err, in, [&](TMeasureRun& run) {
-        run.SetTickSource(&ticks);
-        run.SetIdle([] {});
-        run.SetHardwareDriverFactory([] {
-            auto driver = std::make_unique<Vo::Sim::TSimDriver>();
-            driver->SetPresent(false);
-            return driver;
-        });
-    });
-    return {exit, out.str(), err.str()};
-}
+using Testing::Outcome;
+using Testing::RunMain;
 
 Vo::Analysis::TResponseCurve Imported(const std::string& file)
 {

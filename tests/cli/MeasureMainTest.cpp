@@ -10,6 +10,7 @@
 
 #include "FakeTickSource.h"
 #include "ScratchFolder.h"
+#include "RunMain.h"
 #include "cli/ExitCodes.h"
 #include "cli/MeasureMain.h"
 #include "cli/MeasureRun.h"
@@ -19,30 +20,8 @@ using namespace Vo::Cli;
 
 namespace {
 
-struct Outcome {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-// The program as the shell runs it, on a fake clock and, for "hardware", a driver that finds nothing.
-Outcome RunMain(const std::vector<std::string>& args)
-{
-    FakeTickSource ticks;
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in;
-    const int exit = MeasureMain(args, out, err, in, [&](TMeasureRun& run) {
-        run.SetTickSource(&ticks);
-        run.SetIdle([] {});
-        run.SetHardwareDriverFactory([] {
-            auto driver = std::make_unique<Vo::Sim::TSimDriver>();
-            driver->SetPresent(false);
-            return driver;
-        });
-    });
-    return {exit, out.str(), err.str()};
-}
+using Testing::Outcome;
+using Testing::RunMain;
 
 TEST(MeasureMain, ExitCodesTellTheShellWhatHappened)
 {
