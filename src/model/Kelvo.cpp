@@ -78,12 +78,18 @@ unsigned TKelvo::SendCommand(const TKelvoCommand& command)
     WriteBlock(bytes.data(), length);
 
     const std::uint32_t t0 = FTicks->Now();
+    const TWaitScope waiting(*this, t0 + static_cast<std::uint32_t>(FCommandWait));
     for (;;) {
         const std::uint32_t waited = TicksSince(t0, FTicks->Now());
         if (waited >= static_cast<std::uint32_t>(FCommandWait))
             return waited;
         RaiseEvent(keWaitTick);
     }
+}
+
+std::optional<std::chrono::steady_clock::time_point> TKelvo::WaitDueMoment() const
+{
+    return FWaitDue ? FTicks->MomentOf(*FWaitDue) : std::nullopt;
 }
 
 bool TKelvo::WriteBlock(const void* data, std::uint32_t count)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "link/VoLink.h"
 #include "platform/TickCount.h"
@@ -49,6 +51,8 @@ enum TKelvoEventCode : int {
     keDisconnected = 12,
 };
 
+// The generator's event sink. On keWaitTick the sink may ask the generator when the wait under way
+// ends (TKelvo::WaitDue) and sleep until then or until it has something to do.
 class IKelvoEvent {
 public:
     virtual int OnGeneratorEvent(TKelvo* gen, int code) = 0;
@@ -129,6 +133,28 @@ public:
     ITickSource& TickSource() const { return *FTicks; }
     void SetTickSource(ITickSource* source) { FTicks = source ? source : &DefaultTickSource(); }
 
+    // The tick at which the wait under way (after a frame, or the engine's sweep) ends; empty
+    // outside a wait. Every wait still reads the clock each round and ends by it alone, so a sink
+    // that sleeps until this moment saves rounds and one that wakes early costs only a round.
+    std::optional<std::uint32_t> WaitDue() const { return FWaitDue; }
+    // The same moment on the steady clock; empty outside a wait and on a clock that real time does
+    // not drive.
+    std::optional<std::chrono::steady_clock::time_point> WaitDueMoment() const;
+
+    // Makes `due` the answer of WaitDue while it lives. A wait that a handler starts inside another
+    // hides the outer one until it ends.
+    class TWaitScope {
+    public:
+        TWaitScope(TKelvo& gen, std::uint32_t due) : FGen(gen), FOuter(gen.FWaitDue) { FGen.FWaitDue = due; }
+        ~TWaitScope() { FGen.FWaitDue = FOuter; }
+        TWaitScope(const TWaitScope&) = delete;
+        TWaitScope& operator=(const TWaitScope&) = delete;
+
+    private:
+        TKelvo& FGen;
+        const std::optional<std::uint32_t> FOuter;
+    };
+
     IKelvoEvent* FEventSink = nullptr; // not owned; set by the owner
 
 private:
@@ -148,6 +174,7 @@ private:
     int FCommandWait = 20;      // ms after every frame
     bool FCheckBeforeApply = false;
     ITickSource* FTicks;
+    std::optional<std::uint32_t> FWaitDue;
 };
 
 // Base of the objects that belong to one generator: the channels and the engine.

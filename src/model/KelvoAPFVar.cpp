@@ -166,6 +166,7 @@ bool TKelvoAPFVar::Measure()
 
     ITickSource& ticks = gen->TickSource();
     const std::uint32_t t0 = ticks.Now();
+    const TKelvo::TWaitScope waiting(*gen, t0 + static_cast<std::uint32_t>(FMeasureWait));
     do {
         RaiseEvent(keWaitTick);
     } while (TicksSince(t0, ticks.Now()) < static_cast<std::uint32_t>(FMeasureWait));

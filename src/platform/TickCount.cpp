@@ -11,6 +11,19 @@ std::uint32_t GetTickCount()
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
 
+std::chrono::steady_clock::time_point TickMoment(std::uint32_t tick, std::chrono::steady_clock::time_point now)
+{
+    using namespace std::chrono;
+    const milliseconds nowMs = duration_cast<milliseconds>(now.time_since_epoch());
+    const auto ahead = static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(nowMs.count()));
+    return steady_clock::time_point(nowMs + milliseconds(ahead));
+}
+
+std::optional<std::chrono::steady_clock::time_point> TSteadyTickSource::MomentOf(std::uint32_t tick) const
+{
+    return TickMoment(tick, std::chrono::steady_clock::now());
+}
+
 ITickSource& DefaultTickSource()
 {
     static TSteadyTickSource source;
