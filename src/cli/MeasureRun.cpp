@@ -1,11 +1,9 @@
 #include "cli/MeasureRun.h"
 
 #include <csignal>
-#include <chrono>
 #include <filesystem>
 #include <istream>
 #include <ostream>
-#include <thread>
 
 #include "cli/ExitCodes.h"
 #include "common/UnitText.h"
@@ -30,7 +28,7 @@ std::string Plain(double value, const char* format) { return FormatPlainText(val
 
 TMeasureRun::TMeasureRun(TMeasureOptions options, std::ostream& out, std::ostream& err, std::istream& in)
     : FOptions(std::move(options)), FOut(out), FErr(err), FIn(in),
-      FIdle([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
+      FIdle([this] { FSleeper.SleepUntil(FGen->WaitDueMoment()); })
 {
 }
 

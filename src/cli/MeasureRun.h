@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/DeviceSession.h"
+#include "cli/DueSleeper.h"
 #include "cli/MeasureOptions.h"
 #include "cli/ResponseSummary.h"
 #include "model/Kelvo.h"
@@ -33,7 +34,7 @@ namespace Vo::Cli {
 // One headless measurement: opens the device, prepares and optionally calibrates the sweep as
 // the program's commands do, runs the sweeps, then the finishing steps (the report, and whatever
 // else is added, such as pictures) and prints a summary. Waits run on the tick source; every
-// wait tick runs the idle function, so the process does not burn a core.
+// wait tick runs the idle function, which sleeps until the wait is due unless replaced.
 class TMeasureRun : private IKelvoEvent {
 public:
     using TDriverFactory = std::function<std::unique_ptr<Link::IFTDriver>()>;
@@ -101,6 +102,7 @@ private:
     std::istream& FIn;
     ITickSource* FTicks = nullptr;
     std::function<void()> FIdle;
+    TDueSleeper FSleeper;
     std::function<int()> FStopRequest;
     bool FStopAllowed = false;
     int FSweeping = 0;   // the measuring sweep under way, from 1
