@@ -50,7 +50,7 @@ TfrmMain::TfrmMain(TMainOptions options, QWidget* parent)
     FCurves = std::make_unique<TCurveModel>();
     FDialogs = FOptions.Dialogs ? std::move(FOptions.Dialogs) : std::make_unique<TMainDialogs>(*FSettings);
     if (!FOptions.Idle)
-        FOptions.Idle = WaitForEventsOneSlice;
+        FOptions.Idle = [this] { FEventWait.Until(FGenerator->WaitDueMoment()); };
 
     setObjectName(QStringLiteral("frmMain"));
     QString caption = TTarvenApplication::ProgramName();

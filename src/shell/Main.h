@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/Kelvo.h"
+#include "shell/EventWait.h"
 #include "shell/MainOptions.h"
 #include "shell/RunGuard.h"
 
@@ -208,6 +209,7 @@ private:
     std::unique_ptr<Vo::TKelvo> FGenerator;
 
     TRunGuard FRun;
+    TEventWait FEventWait;
     bool FCursorSet = false;
     bool FLinkChanging = false;
     THelpWindow* FHelp = nullptr;

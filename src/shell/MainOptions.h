@@ -26,8 +26,8 @@ struct TMainOptions {
     std::string LogFileNamePattern = "debug\\log-%y-%m-%d.txt";
     // Where the generator's waits read the time; null means the steady clock.
     Vo::ITickSource* Ticks = nullptr;
-    // Runs after pending events on every wait tick; null sleeps in the event loop for up to a slice
-    // (WaitForEventsOneSlice).
+    // Runs after pending events on every wait tick; null sleeps in the event loop until the next
+    // event or the wait's due time (TEventWait).
     std::function<void()> Idle;
     // Save dialog and error boxes; null means the real ones.
     std::unique_ptr<IMainDialogs> Dialogs;
