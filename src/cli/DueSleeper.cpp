@@ -17,7 +17,7 @@ TDueSleeper::TDueSleeper() : FTimer(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK
 
 TDueSleeper::~TDueSleeper() { close(FTimer); }
 
-void TDueSleeper::SleepUntil(std::optional<std::chrono::steady_clock::time_point> due)
+void TDueSleeper::SleepUntil(std::optional<std::chrono::steady_clock::time_point> due, int wakeFd)
 {
     using namespace std::chrono;
     if (!due || *due <= steady_clock::now())
@@ -30,10 +30,10 @@ void TDueSleeper::SleepUntil(std::optional<std::chrono::steady_clock::time_point
     when.it_value.tv_nsec = static_cast<long>((since - whole).count());
     timerfd_settime(FTimer, TFD_TIMER_ABSTIME, &when, nullptr);
 
-    // Ends when the timer fires, or early on a signal (EINTR); either way the wait reads its
-    // clock again.
-    pollfd timer{FTimer, POLLIN, 0};
-    ppoll(&timer, 1, nullptr, nullptr);
+    // Ends when the timer fires, or early on a signal (EINTR) or the wake descriptor; either way
+    // the wait reads its clock again. A negative descriptor is skipped by poll.
+    pollfd watched[2] = {{FTimer, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    ppoll(watched, 2, nullptr, nullptr);
 
     // Disarmed and cleared, so that a sleep cut short leaves nothing to end the next one early.
     const itimerspec never{};

@@ -28,7 +28,7 @@ int MeasureMain(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
     TMeasureRun run(options, out, err, in);
-    run.SetStopRequest(&TStopSignals::Requested);
+    run.SetStopRequest(&TStopSignals::Requested, TStopSignals::WakeFd());
     if (!options.PlotFile.empty()) {
         run.AddFinishingStep(MakePicturesStep(options.PlotFile, options.Quiet));
         for (const std::string& name : PictureFileNames(options.PlotFile))

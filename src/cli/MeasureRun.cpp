@@ -28,7 +28,9 @@ std::string Plain(double value, const char* format) { return FormatPlainText(val
 
 TMeasureRun::TMeasureRun(TMeasureOptions options, std::ostream& out, std::ostream& err, std::istream& in)
     : FOptions(std::move(options)), FOut(out), FErr(err), FIn(in),
-      FIdle([this] { FSleeper.SleepUntil(FGen->WaitDueMoment()); })
+      // Woken by a stop only where a stop is heard: once asked, the descriptor stays readable, and
+      // the waits that follow (the reset on the way out) would otherwise not sleep at all.
+      FIdle([this] { FSleeper.SleepUntil(FGen->WaitDueMoment(), FStopAllowed ? FStopWakeFd : -1); })
 {
 }
 

@@ -52,8 +52,13 @@ public:
     void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
     // Asked at every wait while measuring: a signal number stops the run there (0 goes on). The
     // instrument is then reset and let go, the log closed, and the report and pictures hold the
-    // last complete sweep; Execute returns exStopped.
-    void SetStopRequest(std::function<int()> request) { FStopRequest = std::move(request); }
+    // last complete sweep; Execute returns exStopped. `wakeFd`, when >= 0, turns readable once a
+    // stop is asked, and ends a wait's sleep then, not at the wait's end.
+    void SetStopRequest(std::function<int()> request, int wakeFd = -1)
+    {
+        FStopRequest = std::move(request);
+        FStopWakeFd = wakeFd;
+    }
     // Steps run in the order added, after the report.
     void AddFinishingStep(TFinishingStep step) { FFinishingSteps.push_back(std::move(step)); }
     // A file a finishing step will write, given with option: checked before the first frame, so
@@ -104,6 +109,7 @@ private:
     std::function<void()> FIdle;
     TDueSleeper FSleeper;
     std::function<int()> FStopRequest;
+    int FStopWakeFd = -1;
     bool FStopAllowed = false;
     int FSweeping = 0;   // the measuring sweep under way, from 1
     int FSweepsDone = 0; // measuring sweeps read back

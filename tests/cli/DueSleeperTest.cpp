@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -76,4 +78,24 @@ TEST(DueSleeper, ASleepEndsWhenDueAndNoneBeginsWithoutAMomentAhead)
     sleeper.SleepUntil(std::nullopt);
     sleeper.SleepUntil(start - std::chrono::minutes(1));
     EXPECT_LT(Clock::now(), start + std::chrono::minutes(1));
+}
+
+TEST(DueSleeper, AReadableWakeDescriptorEndsTheSleepAtOnce)
+{
+    // A stop that came just before the sleep began: its handler has written the pipe already,
+    // and no signal will come to end the sleep.
+    using Clock = std::chrono::steady_clock;
+    int wake[2];
+    ASSERT_EQ(pipe2(wake, O_CLOEXEC | O_NONBLOCK), 0);
+    const char byte = 1;
+    ASSERT_EQ(write(wake[1], &byte, 1), 1);
+    Vo::Cli::TDueSleeper sleeper;
+    const Clock::time_point moment = Clock::now() + std::chrono::minutes(1);
+    sleeper.SleepUntil(moment, wake[0]);
+    EXPECT_LT(Clock::now(), moment);
+    // and the descriptor is left as it was, for the next sleep to see
+    sleeper.SleepUntil(moment, wake[0]);
+    EXPECT_LT(Clock::now(), moment);
+    close(wake[0]);
+    close(wake[1]);
 }

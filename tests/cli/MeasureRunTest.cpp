@@ -1,8 +1,13 @@
 // tarven-measure from options to report, on the simulated instrument and a fake clock.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "FakeTickSource.h"
@@ -396,6 +401,62 @@ TEST_F(MeasureRunTest, FinishingStepsRunAfterTheLastSweepAndTheReport)
     ASSERT_EQ(Run(options), exOk) << FErr.str();
     EXPECT_EQ(sweepsSeen, 3u);
     EXPECT_TRUE(reportThere);
+}
+
+// A clock that moves 1 ms a reading and gives no moment to sleep until, but once told, a moment
+// a minute ahead: a sleep that nothing but its time ends would show.
+class FarMomentTicks final : public Vo::ITickSource {
+public:
+    std::uint32_t Now() override { return FNow++; }
+    std::optional<std::chrono::steady_clock::time_point> MomentOf(std::uint32_t) const override
+    {
+        if (!FFarOnce)
+            return std::nullopt;
+        FFarOnce = false;
+        return std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    }
+    void GiveAFarMomentOnce() { FFarOnce = true; }
+
+private:
+    std::uint32_t FNow = 0;
+    mutable bool FFarOnce = false;
+};
+
+TEST(MeasureRunSleep, AStopThatComesJustBeforeAWaitSleepsEndsTheSleepAtOnce)
+{
+    int wake[2];
+    ASSERT_EQ(pipe2(wake, O_CLOEXEC | O_NONBLOCK), 0);
+    TMeasureOptions options;
+    options.Simulate = true;
+    options.Models = SplitModelList("through");
+    options.Sweeps = 3;
+    std::ostringstream out, err;
+    std::istringstream in;
+    TMeasureRun run(options, out, err, in); // with its own idle: the sleeper
+    FarMomentTicks ticks;
+    run.SetTickSource(&ticks);
+    // The signal lands between the wait's look for a stop and its sleep: the look says go on, and
+    // by the time the sleep begins the handler has written the pipe.
+    bool signalled = false;
+    run.SetStopRequest(
+        [&] {
+            if (signalled)
+                return SIGINT;
+            if (run.SimulatedInstrument()->SweepCount() < 2)
+                return 0;
+            signalled = true;
+            const char byte = 1;
+            EXPECT_EQ(write(wake[1], &byte, 1), 1);
+            ticks.GiveAFarMomentOnce();
+            return 0;
+        },
+        wake[0]);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.Execute(), exStopped) << err.str();
+    EXPECT_LT(std::chrono::steady_clock::now(), start + std::chrono::minutes(1));
+    EXPECT_NE(err.str().find("stopped by SIGINT in sweep 2 of 3"), std::string::npos) << err.str();
+    close(wake[0]);
+    close(wake[1]);
 }
 
 } // namespace
