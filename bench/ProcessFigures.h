@@ -1,6 +1,6 @@
 #pragma once
 
-// What the kernel accounts to this process: processor time and resident memory.
+// What the kernel accounts to this process: processor time, wake-ups and resident memory.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +30,23 @@ inline double ThreadCpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// How often the calling thread went to sleep and was woken (voluntary context switches): each
+// one is a wake-up that costs the kernel's scheduling, whatever the thread then did.
+inline long ThreadWakeUps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// The same for every thread of the process.
+inline long ProcessWakeUps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
 }
 
 // Resident set size now, in bytes; 0 when /proc cannot be read.

@@ -1,19 +1,26 @@
 // What a continuous measurement costs while it waits on the instrument in real time: the main
 // window on the simulated instrument, the operator's "Непрерывное измерение" (Ctrl+F5) pressed,
-// and pressed again after a while. Meanwhile another thread posts an event to the window's
-// thread every few milliseconds, as the desktop would, and the delay until each is handled is
-// recorded.
+// and pressed again after a while. Each run has three phases of the same length:
+//   idle    the window open but idle in its own event loop, an event posted to it every few
+//           milliseconds from another thread: how late the machine itself lets an event be;
+//   quiet   the continuous measurement alone: processor time, wake-ups of the window's thread,
+//           and how late each of the generator's waits ended after its due time;
+//   probed  the continuous measurement with the posted events: how late each is handled.
 //
 //   bench_continuous_load [--seconds S] [--runs N] [--period-ms P] [--yield-us U]
 //
-// Prints, for each run, the processor time of the whole process as a share of one core over
-// the wall-clock time of the run, the window thread's own share, the sweeps done and the
-// delays of the posted events; busy_max is the most processor time the kernel charged to the
+// cpu_proc% is the processor time of the whole process as a share of one core over the phase's
+// wall-clock time, cpu_main% the window thread's own; wake/s are the window thread's voluntary
+// context switches a second (each sleep that ended in a wake-up; the posted events add their own
+// in the idle and probed phases); busy_max is the most processor time the kernel charged to the
 // window's thread while one event waited (on a virtual machine that includes time the host took
-// the processor away, so compare it with the bare loop's); load is the machine's one-minute load
-// average over the run. Runs on the offscreen platform unless another is asked for.
+// the processor away); late_* is how long after its due millisecond began each wait ended, own_*
+// the same less the time the woken thread then waited for a processor held by other work; load
+// is the machine's one-minute load average. Runs on the offscreen platform unless another is
+// asked for. It uses nothing of the window but its options, so it builds against older versions.
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,7 +39,7 @@
 #include "QtBench.h"
 #include "ProcessFigures.h"
 #include "SimulatedWindow.h"
-#include "shell/EventWait.h"
+#include "WaitProbe.h"
 
 namespace {
 
@@ -135,54 +142,77 @@ struct TRunFigures {
     double WallSeconds = 0.0;
     double ProcessCpuShare = 0.0; // of one core
     double ThreadCpuShare = 0.0;
+    double ThreadWakeUpsPerSecond = 0.0;
     unsigned Sweeps = 0;
     std::vector<TDelay> Delays;
+    std::vector<TWaitProbe::TLateness> Lateness; // one a wait
 };
 
-TRunFigures RunContinuously(TSimulatedWindow& bench, TProbeReceiver& probe, int seconds)
+// Figures of the window's thread and the process over a stretch of time.
+class TStretch {
+public:
+    TStretch()
+        : FProcess(ProcessFigures::ProcessCpuSeconds()), FThread(ProcessFigures::ThreadCpuSeconds()),
+          FWakeUps(ProcessFigures::ThreadWakeUps()), FWall(TClock::now())
+    {
+    }
+
+    void End(TRunFigures& figures) const
+    {
+        const double wall = MillisecondsBetween(FWall, TClock::now()) / 1000.0;
+        figures.WallSeconds = wall;
+        figures.ProcessCpuShare = (ProcessFigures::ProcessCpuSeconds() - FProcess) / wall;
+        figures.ThreadCpuShare = (ProcessFigures::ThreadCpuSeconds() - FThread) / wall;
+        figures.ThreadWakeUpsPerSecond = static_cast<double>(ProcessFigures::ThreadWakeUps() - FWakeUps) / wall;
+    }
+
+private:
+    const double FProcess;
+    const double FThread;
+    const long FWakeUps;
+    const TClock::time_point FWall;
+};
+
+// One frame wait of 20 ms before the upload, one after the start frame, then the sweep's 1000 ms.
+const std::vector<std::uint32_t> kSweepWaits = {20, 20, 1000};
+
+TRunFigures RunContinuously(TSimulatedWindow& bench, TWaitProbe& ticks, TProbeReceiver& probe, int seconds)
 {
     QAction& toggle = bench.Action("barBtn_APFVar_PermanentMeasuring");
     TRunFigures figures;
     const unsigned sweeps0 = bench.Instrument().SweepCount();
-    const double process0 = ProcessFigures::ProcessCpuSeconds();
-    const double thread0 = ProcessFigures::ThreadCpuSeconds();
-    const auto wall0 = TClock::now();
+    const TStretch stretch;
 
     // The second press ends the run after the sweep under way; the figures are those of the
     // time between the presses.
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &bench.Window(), [&] {
-        const double wall = MillisecondsBetween(wall0, TClock::now()) / 1000.0;
-        figures.WallSeconds = wall;
-        figures.ProcessCpuShare = (ProcessFigures::ProcessCpuSeconds() - process0) / wall;
-        figures.ThreadCpuShare = (ProcessFigures::ThreadCpuSeconds() - thread0) / wall;
+        stretch.End(figures);
         figures.Sweeps = bench.Instrument().SweepCount() - sweeps0;
         figures.Delays = probe.Stop();
         toggle.trigger();
     });
     probe.Start();
+    ticks.Start();
     toggle.trigger(); // returns when the run has ended
+    ticks.Stop();
+    figures.Lateness = ticks.Lateness({}, kSweepWaits);
     return figures;
 }
 
-// The same length of time in a bare wait loop of the same shape, the window open but idle: what
-// the machine itself charges for waiting like this and how late it lets the events be.
-TRunFigures RunBareWaits(TProbeReceiver& probe, int seconds, const std::function<void()>& yield)
+// The window open and idle in its own event loop for the same length of time: what the machine
+// charges for an idle window and how late it lets the events be.
+TRunFigures RunIdle(TProbeReceiver& probe, int seconds)
 {
     TRunFigures figures;
-    const double process0 = ProcessFigures::ProcessCpuSeconds();
-    const double thread0 = ProcessFigures::ThreadCpuSeconds();
-    const auto wall0 = TClock::now();
-    const auto end = wall0 + std::chrono::seconds(seconds);
+    const TStretch stretch;
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, [&] {
+        stretch.End(figures);
+        figures.Delays = probe.Stop();
+        loop.quit();
+    });
     probe.Start();
-    while (TClock::now() < end) {
-        QCoreApplication::processEvents();
-        yield();
-    }
-    const double wall = MillisecondsBetween(wall0, TClock::now()) / 1000.0;
-    figures.WallSeconds = wall;
-    figures.ProcessCpuShare = (ProcessFigures::ProcessCpuSeconds() - process0) / wall;
-    figures.ThreadCpuShare = (ProcessFigures::ThreadCpuSeconds() - thread0) / wall;
-    figures.Delays = probe.Stop();
+    loop.exec();
     return figures;
 }
 
@@ -209,41 +239,64 @@ double Largest(const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
-// One row of figures, kept for the medians.
+// The rows of one phase, kept for the medians.
 class TTable {
 public:
     static void PrintHeader()
     {
-        std::printf("%-6s %7s %10s %10s %7s %7s %10s %10s %10s %10s %6s\n", "phase", "wall_s", "cpu_proc%",
-                    "cpu_main%", "sweeps", "events", "delay_med", "delay_p99", "delay_max", "busy_max", "load");
+        std::printf("%-6s %6s %9s %9s %7s %6s %6s %9s %9s %9s %9s %9s %9s %9s %9s %5s\n", "phase", "wall_s",
+                    "cpu_proc%", "cpu_main%", "wake/s", "sweeps", "events", "delay_med", "delay_p99", "delay_max",
+                    "busy_max", "late_med", "late_p99", "own_med", "own_p99", "load");
     }
 
     void Add(const char* phase, const TRunFigures& f, double load)
     {
         const std::vector<double> wall = Column(f.Delays, &TDelay::Wall);
         const std::vector<double> busy = Column(f.Delays, &TDelay::WindowThreadBusy);
-        std::printf("%-6s %7.2f %10.2f %10.2f %7u %7zu %8.2fms %8.2fms %8.2fms %8.2fms %6.2f\n", phase,
-                    f.WallSeconds, 100.0 * f.ProcessCpuShare, 100.0 * f.ThreadCpuShare, f.Sweeps, f.Delays.size(),
-                    ProcessFigures::Quantile(wall, 0.5), ProcessFigures::Quantile(wall, 0.99), Largest(wall),
-                    Largest(busy), load);
+        const std::vector<double> late = TWaitProbe::Column(f.Lateness, &TWaitProbe::TLateness::Ms);
+        const std::vector<double> own = TWaitProbe::Column(f.Lateness, &TWaitProbe::TLateness::OwnMs);
+        std::printf("%-6s %6.2f %9.2f %9.2f %7.1f %6u %6zu %7.2fms %7.2fms %7.2fms %7.2fms %7.3fms %7.3fms %7.3fms "
+                    "%7.3fms %5.2f\n",
+                    phase, f.WallSeconds, 100.0 * f.ProcessCpuShare, 100.0 * f.ThreadCpuShare,
+                    f.ThreadWakeUpsPerSecond, f.Sweeps, f.Delays.size(), ProcessFigures::Quantile(wall, 0.5),
+                    ProcessFigures::Quantile(wall, 0.99), Largest(wall), Largest(busy),
+                    ProcessFigures::Quantile(late, 0.5), ProcessFigures::Quantile(late, 0.99),
+                    ProcessFigures::Quantile(own, 0.5), ProcessFigures::Quantile(own, 0.99), load);
+        std::fflush(stdout);
         FProcess.push_back(100.0 * f.ProcessCpuShare);
         FThread.push_back(100.0 * f.ThreadCpuShare);
-        FWorst.push_back(Largest(wall));
-        FP99.push_back(ProcessFigures::Quantile(wall, 0.99));
-        FMedian.push_back(ProcessFigures::Quantile(wall, 0.5));
+        FWakeUps.push_back(f.ThreadWakeUpsPerSecond);
+        if (!f.Delays.empty()) {
+            FWorst.push_back(Largest(wall));
+            FP99.push_back(ProcessFigures::Quantile(wall, 0.99));
+            FMedian.push_back(ProcessFigures::Quantile(wall, 0.5));
+        }
+        FLateness.insert(FLateness.end(), late.begin(), late.end());
+        FOwnLateness.insert(FOwnLateness.end(), own.begin(), own.end());
     }
 
     void PrintMedians(const char* what) const
     {
-        std::printf("%s, median of %zu: processor %.2f %% of one core, window thread %.2f %%; event delay: worst "
-                    "%.2f ms, 99th percentile %.2f ms, median %.2f ms\n",
+        std::printf("%s, median of %zu runs: processor %.2f %% of one core, window thread %.2f %%, %.1f wake-ups a "
+                    "second",
                     what, FProcess.size(), ProcessFigures::Quantile(FProcess, 0.5),
-                    ProcessFigures::Quantile(FThread, 0.5), ProcessFigures::Quantile(FWorst, 0.5),
-                    ProcessFigures::Quantile(FP99, 0.5), ProcessFigures::Quantile(FMedian, 0.5));
+                    ProcessFigures::Quantile(FThread, 0.5), ProcessFigures::Quantile(FWakeUps, 0.5));
+        if (!FMedian.empty())
+            std::printf("; event delay: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms",
+                        ProcessFigures::Quantile(FMedian, 0.5), ProcessFigures::Quantile(FP99, 0.5),
+                        ProcessFigures::Quantile(FWorst, 0.5));
+        if (!FLateness.empty())
+            std::printf("; %zu waits ended late by: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms; less "
+                        "the run-queue wait: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms",
+                        FLateness.size(), ProcessFigures::Quantile(FLateness, 0.5),
+                        ProcessFigures::Quantile(FLateness, 0.99), Largest(FLateness),
+                        ProcessFigures::Quantile(FOwnLateness, 0.5), ProcessFigures::Quantile(FOwnLateness, 0.99),
+                        Largest(FOwnLateness));
+        std::printf("\n");
     }
 
 private:
-    std::vector<double> FProcess, FThread, FWorst, FP99, FMedian;
+    std::vector<double> FProcess, FThread, FWakeUps, FWorst, FP99, FMedian, FLateness, FOwnLateness;
 };
 
 } // namespace
@@ -261,30 +314,42 @@ int main(int argc, char** argv)
     std::function<void()> idle;
     if (yieldUs > 0)
         idle = [yieldUs] { std::this_thread::sleep_for(std::chrono::microseconds(yieldUs)); };
-    TSimulatedWindow bench(nullptr, idle);
+    TWaitProbe ticks;
+    TSimulatedWindow bench(&ticks, idle);
     // One single measurement first, so that preparing the sweep and the first drawing of the
     // graphs are not counted.
     bench.Action("barBtn_APFVar_Measure").trigger();
-    // The bare loop waits as the window does unless told otherwise.
-    const std::function<void()> bareYield = idle ? idle : std::function<void()>(WaitForEventsOneSlice);
 
     TProbeReceiver probe;
-    const TProbePoster poster(probe, std::chrono::milliseconds(period));
-    std::printf("continuous measurement with real waits, %d s a run, an event posted every %d ms, yield %s\n",
+    std::printf("continuous measurement with real waits, %d s a phase, an event posted every %d ms in the idle and "
+                "probed phases, yield %s\n",
                 seconds, period, yieldUs > 0 ? QByteArray::number(yieldUs).append(" us").constData() : "the window's own");
-    std::printf("each run follows a bare wait loop of the same length (phase \"bare\") for comparison\n");
     TTable::PrintHeader();
-    TTable measuring;
-    TTable bare;
+    TTable idleTable;
+    TTable quietTable;
+    TTable probedTable;
     for (int run = 1; run <= runs; ++run) {
         double load = ProcessFigures::LoadAverage();
-        const TRunFigures b = RunBareWaits(probe, seconds, bareYield);
-        bare.Add("bare", b, (load + ProcessFigures::LoadAverage()) / 2.0);
+        {
+            const TProbePoster poster(probe, std::chrono::milliseconds(period));
+            const TRunFigures f = RunIdle(probe, seconds);
+            idleTable.Add("idle", f, (load + ProcessFigures::LoadAverage()) / 2.0);
+        }
         load = ProcessFigures::LoadAverage();
-        const TRunFigures f = RunContinuously(bench, probe, seconds);
-        measuring.Add("run", f, (load + ProcessFigures::LoadAverage()) / 2.0);
+        {
+            const TRunFigures f = RunContinuously(bench, ticks, probe, seconds);
+            quietTable.Add("quiet", f, (load + ProcessFigures::LoadAverage()) / 2.0);
+        }
+        load = ProcessFigures::LoadAverage();
+        {
+            const TProbePoster poster(probe, std::chrono::milliseconds(period));
+            const TRunFigures f = RunContinuously(bench, ticks, probe, seconds);
+            probedTable.Add("probed", f, (load + ProcessFigures::LoadAverage()) / 2.0);
+        }
     }
-    measuring.PrintMedians("continuous measurement (targets: processor <= 5 %, worst delay <= 10 ms)");
-    bare.PrintMedians("bare wait loop");
+    quietTable.PrintMedians("continuous measurement (targets: processor <= 1.5 %, <= 100 wake-ups a second, waits "
+                            "end <= 1 ms late)");
+    probedTable.PrintMedians("with posted events (target: delay median and 99th percentile <= 10 ms)");
+    idleTable.PrintMedians("idle window, for comparison");
     return 0;
 }
