@@ -173,7 +173,9 @@ private:
     const TClock::time_point FWall;
 };
 
-// One frame wait of 20 ms before the upload, one after the start frame, then the sweep's 1000 ms.
+// The run first sends the time per point (one frame, 20 ms); then every sweep waits out a frame
+// before the upload, one after the start frame, and the sweep's 1000 ms.
+const std::vector<std::uint32_t> kRunStartWaits = {20};
 const std::vector<std::uint32_t> kSweepWaits = {20, 20, 1000};
 
 TRunFigures RunContinuously(TSimulatedWindow& bench, TWaitProbe& ticks, TProbeReceiver& probe, int seconds)
@@ -195,7 +197,7 @@ TRunFigures RunContinuously(TSimulatedWindow& bench, TWaitProbe& ticks, TProbeRe
     ticks.Start();
     toggle.trigger(); // returns when the run has ended
     ticks.Stop();
-    figures.Lateness = ticks.Lateness({}, kSweepWaits);
+    figures.Lateness = ticks.Lateness(kRunStartWaits, kSweepWaits);
     return figures;
 }
 
