@@ -40,7 +40,7 @@ public:
     // the curve's own; out-of-range widths are brought into range.
     void SetLook(int index, const TCurveLook& look);
 
-    // The colour of a curve added now: the specified blue, or with distinct colours on, the first
+    // The colour of a curve added now: the usual blue, or with distinct colours on, the first
     // colour of the palette no curve uses (cycling when all are used).
     QColor NewCurveColour() const;
     bool DistinctColours() const { return FDistinctColours; }

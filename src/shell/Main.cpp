@@ -379,7 +379,7 @@ QMenu* TfrmMain::BuildSimulatorMenu()
     simulator->setObjectName(QStringLiteral("dxBarSubSimulator"));
     auto* group = new QActionGroup(this);
     Vo::Sim::TSimInstrument* instrument = FOptions.SimInstrument;
-    const std::string current = instrument->DutSpec().substr(0, instrument->DutSpec().find(':'));
+    const std::string current = instrument->DutDescription().substr(0, instrument->DutDescription().find(':'));
     for (const std::string& name : Vo::Sim::DutModelNames()) {
         const QString caption = QString::fromStdString(name);
         auto* item = AddAction(simulator, "", caption, true);

@@ -1,4 +1,4 @@
-// The generator commands beyond the specified ones: coupling of the channels, and with the
+// The generator commands added to the menus: coupling of the channels, and with the
 // simulated instrument the dock "Имитатор: выходы" that shows what the frames did.
 
 #include "shell/Main.h"

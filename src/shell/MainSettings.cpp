@@ -125,9 +125,9 @@ void TfrmMain::StoreWindowSettings()
             FSettings->SetValue(toggle.Option, action->isChecked());
     if (FOptions.SimInstrument) {
         // the simulator's own default is not a choice worth remembering
-        const std::string device = FOptions.SimInstrument->DutSpec();
+        const std::string device = FOptions.SimInstrument->DutDescription();
         FSettings->SetValue(Option::SimulatedDevice,
-                            device == Vo::Sim::TSimInstrument().DutSpec() ? QString() : QString::fromStdString(device));
+                            device == Vo::Sim::TSimInstrument().DutDescription() ? QString() : QString::fromStdString(device));
     }
     FSettings->Sync();
 }

@@ -40,7 +40,7 @@ std::string Hex(std::uint8_t byte)
 
 } // namespace
 
-TSimInstrument::TSimInstrument() : FDut(MakeDutModel("through", nullptr)), FDutSpec("through")
+TSimInstrument::TSimInstrument() : FDut(MakeDutModel("through", nullptr)), FDutDescription("through")
 {
     FSweepTables.reserve(kSweepBlockBytes);
     FOutput.reserve(TMeterModel::kTableBytes);
@@ -54,7 +54,7 @@ bool TSimInstrument::SetDut(const std::string& description, std::string* error)
     if (!model)
         return false;
     FDut = std::move(model);
-    FDutSpec = description;
+    FDutDescription = description;
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     // "lowpass:fc=30Meg,order=3". On failure the model in use stays and *error (when given)
     // says why.
     bool SetDut(const std::string& description, std::string* error);
-    const std::string& DutSpec() const { return FDutSpec; }
+    const std::string& DutDescription() const { return FDutDescription; }
     const TDutModel& Dut() const { return *FDut; }
     TMeterModel& Meter() { return FMeter; }
 
@@ -84,7 +84,7 @@ private:
     TSimChannelState& LastChannel() { return ChannelRef(FLastChannel); }
 
     std::unique_ptr<TDutModel> FDut;
-    std::string FDutSpec;
+    std::string FDutDescription;
     TMeterModel FMeter;
 
     std::array<TSimChannelState, 2> FChannels;

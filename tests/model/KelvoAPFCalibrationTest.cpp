@@ -56,7 +56,7 @@ TEST_F(CalibrationFixture, NothingToKeepBeforeCalibratingOrAfterTheTablesAreBuil
     EXPECT_FALSE(apf.GetCalibration());
     Calibrated();
     ASSERT_TRUE(apf.GetCalibration());
-    apf.BuildTables(false); // overwrites the corrected words; the flag stays, as specified
+    apf.BuildTables(false); // overwrites the corrected words; the flag stays
     EXPECT_TRUE(apf.IsCalibrated());
     EXPECT_FALSE(apf.GetCalibration());
 }

@@ -65,7 +65,7 @@ TEST_F(GeneratorWindowTest, TheCommandLineAllowsTheGeneratorForOneRun)
 
     FAllowGenerator = true;
     MakeWindow();
-    // the start is the specified one: frequency-response mode, the option not ticked
+    // the start is the usual one: frequency-response mode, the option not ticked
     EXPECT_EQ(FWindow->Generator()->GetMode(), Vo::kmAPFVar);
     EXPECT_TRUE(Action("barBtn_Mode_APFVar")->isChecked());
     EXPECT_FALSE(Action("barBtn_Gen_AllowGenerator")->isChecked());

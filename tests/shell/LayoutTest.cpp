@@ -202,7 +202,7 @@ TEST_F(LayoutTest, SimulatorMenuChoosesTheDeviceUnderTest)
     ASSERT_NE(lowpass, nullptr);
     EXPECT_TRUE(Action("barBtn_Sim_through")->isChecked());
     lowpass->trigger();
-    EXPECT_EQ(FSim->DutSpec().rfind("lowpass", 0), 0u) << FSim->DutSpec();
+    EXPECT_EQ(FSim->DutDescription().rfind("lowpass", 0), 0u) << FSim->DutDescription();
     EXPECT_FALSE(Action("barBtn_Sim_through")->isChecked());
 }
 

@@ -113,7 +113,7 @@ TEST(DutModel, TheCatalogueListsEveryModelWithItsParametersUnitsAndDefaults)
               "(every)   loss (dB, default 0.2), delay (s, default 5n): the set-up's cables\n");
 }
 
-TEST(DutModel, BadSpecsAreRefusedWithAMessageThatSaysWhy)
+TEST(DutModel, BadDescriptionsAreRefusedWithAMessageThatSaysWhy)
 {
     struct Case { const char* description; const char* says; };
     const Case cases[] = {
