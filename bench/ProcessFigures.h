@@ -90,4 +90,21 @@ inline double Quantile(std::vector<double> samples, double share)
     return samples[at];
 }
 
+// One field of every row, as samples.
+template <typename TRow>
+std::vector<double> Column(const std::vector<TRow>& rows, double TRow::*field)
+{
+    std::vector<double> column;
+    column.reserve(rows.size());
+    for (const TRow& row : rows)
+        column.push_back(row.*field);
+    return column;
+}
+
+// The largest sample; 0 for none.
+inline double Largest(const std::vector<double>& samples)
+{
+    return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
+}
+
 } // namespace ProcessFigures

@@ -90,15 +90,6 @@ public:
         return late;
     }
 
-    static std::vector<double> Column(const std::vector<TLateness>& lateness, double TLateness::*field)
-    {
-        std::vector<double> column;
-        column.reserve(lateness.size());
-        for (const TLateness& l : lateness)
-            column.push_back(l.*field);
-        return column;
-    }
-
 private:
     struct TReading {
         std::int64_t Ms;

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "QtBench.h"
+#include "BenchArguments.h"
 #include "ProcessFigures.h"
 #include "SimulatedWindow.h"
 #include "WaitProbe.h"
@@ -218,29 +219,6 @@ TRunFigures RunIdle(TProbeReceiver& probe, int seconds)
     return figures;
 }
 
-// Whole numbers after the options that take one; what is not given keeps its default.
-int ArgumentAfter(int argc, char** argv, const char* name, int fallback, int least)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::max(least, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
-std::vector<double> Column(const std::vector<TDelay>& delays, double TDelay::*field)
-{
-    std::vector<double> column;
-    column.reserve(delays.size());
-    for (const TDelay& d : delays)
-        column.push_back(d.*field);
-    return column;
-}
-
-double Largest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
 // The rows of one phase, kept for the medians.
 class TTable {
 public:
@@ -253,15 +231,15 @@ public:
 
     void Add(const char* phase, const TRunFigures& f, double load)
     {
-        const std::vector<double> wall = Column(f.Delays, &TDelay::Wall);
-        const std::vector<double> busy = Column(f.Delays, &TDelay::WindowThreadBusy);
-        const std::vector<double> late = TWaitProbe::Column(f.Lateness, &TWaitProbe::TLateness::Ms);
-        const std::vector<double> own = TWaitProbe::Column(f.Lateness, &TWaitProbe::TLateness::OwnMs);
+        const std::vector<double> wall = ProcessFigures::Column(f.Delays, &TDelay::Wall);
+        const std::vector<double> busy = ProcessFigures::Column(f.Delays, &TDelay::WindowThreadBusy);
+        const std::vector<double> late = ProcessFigures::Column(f.Lateness, &TWaitProbe::TLateness::Ms);
+        const std::vector<double> own = ProcessFigures::Column(f.Lateness, &TWaitProbe::TLateness::OwnMs);
         std::printf("%-6s %6.2f %9.2f %9.2f %7.1f %6u %6zu %7.2fms %7.2fms %7.2fms %7.2fms %7.3fms %7.3fms %7.3fms "
                     "%7.3fms %5.2f\n",
                     phase, f.WallSeconds, 100.0 * f.ProcessCpuShare, 100.0 * f.ThreadCpuShare,
                     f.ThreadWakeUpsPerSecond, f.Sweeps, f.Delays.size(), ProcessFigures::Quantile(wall, 0.5),
-                    ProcessFigures::Quantile(wall, 0.99), Largest(wall), Largest(busy),
+                    ProcessFigures::Quantile(wall, 0.99), ProcessFigures::Largest(wall), ProcessFigures::Largest(busy),
                     ProcessFigures::Quantile(late, 0.5), ProcessFigures::Quantile(late, 0.99),
                     ProcessFigures::Quantile(own, 0.5), ProcessFigures::Quantile(own, 0.99), load);
         std::fflush(stdout);
@@ -269,7 +247,7 @@ public:
         FThread.push_back(100.0 * f.ThreadCpuShare);
         FWakeUps.push_back(f.ThreadWakeUpsPerSecond);
         if (!f.Delays.empty()) {
-            FWorst.push_back(Largest(wall));
+            FWorst.push_back(ProcessFigures::Largest(wall));
             FP99.push_back(ProcessFigures::Quantile(wall, 0.99));
             FMedian.push_back(ProcessFigures::Quantile(wall, 0.5));
         }
@@ -291,9 +269,9 @@ public:
             std::printf("; %zu waits ended late by: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms; less "
                         "the run-queue wait: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms",
                         FLateness.size(), ProcessFigures::Quantile(FLateness, 0.5),
-                        ProcessFigures::Quantile(FLateness, 0.99), Largest(FLateness),
+                        ProcessFigures::Quantile(FLateness, 0.99), ProcessFigures::Largest(FLateness),
                         ProcessFigures::Quantile(FOwnLateness, 0.5), ProcessFigures::Quantile(FOwnLateness, 0.99),
-                        Largest(FOwnLateness));
+                        ProcessFigures::Largest(FOwnLateness));
         std::printf("\n");
     }
 

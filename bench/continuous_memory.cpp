@@ -21,6 +21,7 @@
 
 #include "QtBench.h"
 #include "FakeTickSource.h"
+#include "BenchArguments.h"
 #include "ProcessFigures.h"
 #include "SimulatedWindow.h"
 
@@ -41,21 +42,13 @@ qint64 FolderBytes(const QString& path)
     return bytes;
 }
 
-int ArgumentAfter(int argc, char** argv, const char* name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::max(20, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     UseOffscreenPlatformUnlessAsked();
     QApplication app(argc, argv);
-    const unsigned total = static_cast<unsigned>(ArgumentAfter(argc, argv, "--sweeps", 1000));
+    const unsigned total = static_cast<unsigned>(ArgumentAfter(argc, argv, "--sweeps", 1000, 20));
     std::vector<unsigned> marks = {1, 10, 100};
     for (unsigned m = 250; m < total; m += 250)
         marks.push_back(m);

@@ -18,27 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchArguments.h"
 #include "ProcessFigures.h"
 #include "WaitProbe.h"
 #include "cli/MeasureMain.h"
 #include "cli/MeasureRun.h"
-
-namespace {
-
-int ArgumentAfter(int argc, char** argv, const char* name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
-double Largest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -77,8 +61,8 @@ int main(int argc, char** argv)
         const double perSecond = static_cast<double>(ProcessFigures::ProcessWakeUps() - wake0) / wall;
         const double over = 1000.0 * wall - 1040.0 * sweeps;
         const std::vector<TWaitProbe::TLateness> waits = ticks.Lateness(prefix, cycle);
-        const std::vector<double> late = TWaitProbe::Column(waits, &TWaitProbe::TLateness::Ms);
-        const std::vector<double> own = TWaitProbe::Column(waits, &TWaitProbe::TLateness::OwnMs);
+        const std::vector<double> late = ProcessFigures::Column(waits, &TWaitProbe::TLateness::Ms);
+        const std::vector<double> own = ProcessFigures::Column(waits, &TWaitProbe::TLateness::OwnMs);
         std::printf("%4d %8.3f %10.1f %9.2f %8.1f %6zu %7.3fms %7.3fms %7.3fms %7.3fms %5.2f\n", run, wall, over,
                     share, perSecond, late.size(), ProcessFigures::Quantile(late, 0.5),
                     ProcessFigures::Quantile(late, 0.99), ProcessFigures::Quantile(own, 0.5),
@@ -96,7 +80,7 @@ int main(int argc, char** argv)
                 "%.3f ms (target: <= 1 ms)\n",
                 runs, ProcessFigures::Quantile(cpu, 0.5), ProcessFigures::Quantile(wakeUps, 0.5),
                 ProcessFigures::Quantile(excess, 0.5), sweeps, lateness.size(), ProcessFigures::Quantile(lateness, 0.5),
-                ProcessFigures::Quantile(lateness, 0.99), Largest(lateness), ProcessFigures::Quantile(ownLateness, 0.5),
-                ProcessFigures::Quantile(ownLateness, 0.99), Largest(ownLateness));
+                ProcessFigures::Quantile(lateness, 0.99), ProcessFigures::Largest(lateness), ProcessFigures::Quantile(ownLateness, 0.5),
+                ProcessFigures::Quantile(ownLateness, 0.99), ProcessFigures::Largest(ownLateness));
     return 0;
 }

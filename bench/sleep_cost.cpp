@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "BenchArguments.h"
 #include "ProcessFigures.h"
 
 namespace {
@@ -21,14 +22,6 @@ double ThreadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-int ArgumentAfter(int argc, char** argv, const char* name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
 }
 
 } // namespace
