@@ -14,21 +14,6 @@
 #include "model/Kelvo.h"
 #include "model/KelvoAPFCalibration.h"
 
-namespace Vo {
-class TKelvoAPFVar;
-namespace Link {
-class IFTDriver;
-class TFTD2xxDev;
-} // namespace Link
-namespace Log {
-class TTextFileLog;
-}
-namespace Sim {
-class TSimDriver;
-class TSimInstrument;
-} // namespace Sim
-} // namespace Vo
-
 namespace Vo::Cli {
 
 // One headless measurement: opens the device, prepares and optionally calibrates the sweep as
@@ -37,7 +22,6 @@ namespace Vo::Cli {
 // wait tick runs the idle function, which sleeps until the wait is due unless replaced.
 class TMeasureRun : private IKelvoEvent {
 public:
-    using TDriverFactory = std::function<std::unique_ptr<Link::IFTDriver>()>;
     // Runs after the last sweep; false with error set fails the run.
     using TFinishingStep = std::function<bool(TKelvoAPFVar& engine, std::string& error)>;
 
@@ -47,7 +31,10 @@ public:
     TMeasureRun& operator=(const TMeasureRun&) = delete;
 
     // The driver of real hardware; the USB bridge on libftdi1 unless replaced.
-    void SetHardwareDriverFactory(TDriverFactory factory) { FSession.SetHardwareDriverFactory(std::move(factory)); }
+    void SetHardwareDriverFactory(TDeviceSession::TDriverFactory factory)
+    {
+        FSession.SetHardwareDriverFactory(std::move(factory));
+    }
     void SetTickSource(ITickSource* ticks) { FTicks = ticks; }
     void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
     // Asked at every wait while measuring: a signal number stops the run there (0 goes on). The
