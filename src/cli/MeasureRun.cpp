@@ -24,6 +24,14 @@ std::string Si(double value, const char* unit) { return SiText(value, unit, "%.6
 
 std::string Plain(double value, const char* format) { return FormatPlainText(value, format); }
 
+// What a kept calibration is checked against, so the check and the run set the same sweep.
+void SetSweep(TKelvoAPFVar& engine, const TMeasureOptions& options)
+{
+    engine.SetFreqRange(options.Start, options.End);
+    engine.SetOutputLevel(options.Level);
+    engine.SetStartPhase(options.Phase);
+}
+
 } // namespace
 
 TMeasureRun::TMeasureRun(TMeasureOptions options, std::ostream& out, std::ostream& err, std::istream& in)
@@ -167,9 +175,7 @@ bool TMeasureRun::ReadKeptCalibration(std::string& error)
     // checked against the sweep the options ask for, as the engine will hold it, before any frame
     TKelvo scratch;
     TKelvoAPFVar& engine = *scratch.APF();
-    engine.SetFreqRange(FOptions.Start, FOptions.End);
-    engine.SetOutputLevel(FOptions.Level);
-    engine.SetStartPhase(FOptions.Phase);
+    SetSweep(engine, FOptions);
     if (!Formats::ReadInputFile(file, text, error)) {
         error = "--load-calibration: " + error;
         return false;
@@ -276,9 +282,7 @@ int TMeasureRun::Stopped(int signal)
 void TMeasureRun::Prepare()
 {
     TKelvoAPFVar& engine = *FGen->APF();
-    engine.SetFreqRange(FOptions.Start, FOptions.End);
-    engine.SetOutputLevel(FOptions.Level);
-    engine.SetStartPhase(FOptions.Phase);
+    SetSweep(engine, FOptions);
     engine.SetStandTime(FOptions.Time);
     // calibration and measurements run at the same time per point
     engine.SendStandTime();
