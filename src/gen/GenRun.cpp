@@ -1,8 +1,6 @@
 #include "gen/GenRun.h"
 
-#include <chrono>
 #include <ostream>
-#include <thread>
 
 #include "cli/ExitCodes.h"
 #include "common/NumberArgument.h"
@@ -17,7 +15,7 @@ namespace Vo::Gen {
 
 TGenRun::TGenRun(TGenOptions options, std::ostream& out, std::ostream& err)
     : FOptions(std::move(options)), FOut(out), FErr(err),
-      FIdle([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
+      FIdle([this] { FSleeper.SleepUntil(FGen.WaitDueMoment()); })
 {
     FGen.FEventSink = this;
     // a divider error sends nothing, so a refused setting never leaves the instrument half set

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/DeviceSession.h"
+#include "cli/DueSleeper.h"
 #include "gen/GenOptions.h"
 #include "model/Kelvo.h"
 
@@ -14,7 +15,8 @@ namespace Vo::Gen {
 // One run of tarven-gen: sets both channels on a generator with no device yet, so that every
 // value is checked before the instrument hears of it; then opens the device, sends one apply pass
 // (the window's own, for the same settings) and lets go of the device without the reset, so the
-// outputs keep running. Waits run on the tick source; every wait tick runs the idle function.
+// outputs keep running. Waits run on the tick source; every wait tick runs the idle function,
+// which sleeps until the wait is due unless replaced.
 class TGenRun : private IKelvoEvent {
 public:
     TGenRun(TGenOptions options, std::ostream& out, std::ostream& err);
@@ -49,6 +51,7 @@ private:
     std::ostream& FErr;
     ITickSource* FTicks = nullptr;
     std::function<void()> FIdle;
+    Cli::TDueSleeper FSleeper;
     Cli::TDeviceSession FSession;
     TKelvo FGen;
 };
