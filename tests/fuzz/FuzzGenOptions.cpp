@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLineWords.h"
 #include "gen/ChannelSetup.h"
 #include "gen/GenOptions.h"
 #include "model/Kelvo.h"
@@ -24,13 +25,7 @@ void Check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> args(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += static_cast<char>(data[i]);
-    }
+    const std::vector<std::string> args = CommandLineWords(data, size);
 
     Vo::Gen::TGenOptions options;
     std::string error;

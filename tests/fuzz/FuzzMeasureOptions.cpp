@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "CommandLineWords.h"
 #include "cli/MeasureOptions.h"
 #include "model/KelvoAPFVar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> args(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += static_cast<char>(data[i]);
-    }
+    const std::vector<std::string> args = CommandLineWords(data, size);
     (void)Vo::Cli::SplitModelList(args.back());
 
     Vo::Cli::TMeasureOptions options;
