@@ -113,11 +113,11 @@ const TMode* ModeOfItem(int item)
     return nullptr;
 }
 
-std::string Joined(const std::vector<std::string>& words)
+std::string Joined(const std::vector<std::string>& words, const char* separator = ", ")
 {
     std::string text;
     for (const std::string& word : words)
-        text += (text.empty() ? "" : ", ") + word;
+        text += (text.empty() ? "" : separator) + word;
     return text;
 }
 
@@ -129,12 +129,12 @@ std::string KeyList(const TMode& mode)
     return Joined(names);
 }
 
-std::string WordList(const std::vector<TWord>& words)
+std::string WordList(const std::vector<TWord>& words, const char* separator = ", ")
 {
     std::vector<std::string> texts;
     for (const TWord& word : words)
         texts.push_back(word.Text);
-    return Joined(texts);
+    return Joined(texts, separator);
 }
 
 std::string Lowered(std::string text)
@@ -328,11 +328,8 @@ std::string ChannelSetupHelp()
         std::string line;
         for (const TKey& key : mode.Keys) {
             std::string entry = KeyName(key);
-            if (!key.Words.empty()) {
-                entry += "=" + WordList(key.Words);
-                std::replace(entry.begin(), entry.end(), ',', '|');
-                entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
-            }
+            if (!key.Words.empty())
+                entry += "=" + WordList(key.Words, "|");
             line += (line.empty() ? " " : ", ") + entry;
         }
         help += line + "\n";
