@@ -13,6 +13,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "formats/InputFile.h"
+
 namespace Vo::Formats {
 
 namespace {
@@ -30,12 +32,6 @@ std::string ParentOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // /dev/stdout leads to /proc/self/fd/1, a link that stands for a file already open (often a pipe
@@ -177,7 +173,7 @@ bool TOutputFile::OpenDirect(bool truncate)
 
 bool TOutputFile::OpenTemporary(const std::string& target)
 {
-    const std::string stem = ParentOf(target) + "/." + NameOf(target).substr(0, kMaxTemporaryStem) + ".";
+    const std::string stem = ParentOf(target) + "/." + FileNameOf(target).substr(0, kMaxTemporaryStem) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + RandomTail();
         // the process' umask shapes a new file as it would shape one opened in place
