@@ -1,6 +1,5 @@
 #include "formats/CalibrationFile.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -132,14 +131,10 @@ bool ReadPoints(TCalibrationReader& reader, TKelvoAPFCalibration& calibration)
         unsigned long fields[3] = {};
         std::size_t read = 0;
         std::size_t at = 0;
-        while (read < 3 && (at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
-            const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
-            if (!ParseUnsigned(line.substr(at, end - at), fields[read]))
-                break;
+        std::string_view word;
+        while (read < 3 && NextWord(line, at, word) && ParseUnsigned(word, fields[read]))
             ++read;
-            at = end;
-        }
-        if (read != 3 || line.find_first_not_of(" \t", at) != std::string_view::npos)
+        if (read != 3 || NextWord(line, at, word))
             return reader.Fail("point " + std::to_string(i) + " is not written 'point level-code phase-word'");
         if (fields[0] != static_cast<unsigned long>(i))
             return reader.Fail("point " + std::to_string(fields[0]) + " where point " + std::to_string(i) +

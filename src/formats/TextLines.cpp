@@ -1,5 +1,7 @@
 #include "formats/TextLines.h"
 
+#include <algorithm>
+
 namespace Vo::Formats {
 
 bool TTextLines::Next(std::string_view& line)
@@ -27,6 +29,18 @@ std::string_view TrimBlanks(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool NextWord(std::string_view line, std::size_t& at, std::string_view& word)
+{
+    const std::size_t first = line.find_first_not_of(" \t", at);
+    if (first == std::string_view::npos) {
+        at = line.size();
+        return false;
+    }
+    at = std::min(line.find_first_of(" \t", first), line.size());
+    word = line.substr(first, at - first);
+    return true;
 }
 
 } // namespace Vo::Formats

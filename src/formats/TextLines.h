@@ -31,4 +31,8 @@ std::string LineError(std::size_t line, const std::string& reason);
 // The text without spaces and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+// The next word of a line from at, as spaces and tabs separate them; at moves past it. False
+// when no word is left. One word at a time, so that a reader can stop at the first it refuses.
+bool NextWord(std::string_view line, std::size_t& at, std::string_view& word);
+
 } // namespace Vo::Formats

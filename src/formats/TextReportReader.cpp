@@ -1,7 +1,5 @@
 #include "formats/TextReportReader.h"
 
-#include <algorithm>
-
 #include "formats/CurveBuilder.h"
 #include "formats/FileNumber.h"
 #include "formats/TextLines.h"
@@ -20,9 +18,7 @@ bool ReadTextReport(std::string_view text, Analysis::TResponseCurve& curve, std:
         double values[3] = {};
         std::size_t count = 0;
         std::size_t at = 0;
-        while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
-            const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
-            const std::string_view token = line.substr(at, end - at);
+        for (std::string_view token; NextWord(line, at, token);) {
             if (count == 3) {
                 error = LineError(lines.Number(), "more than three values (frequency, level, phase)");
                 return false;
@@ -32,7 +28,6 @@ bool ReadTextReport(std::string_view text, Analysis::TResponseCurve& curve, std:
                 return false;
             }
             ++count;
-            at = end;
         }
         if (count < 3) {
             error = LineError(lines.Number(), "fewer than three values (frequency, level, phase)");

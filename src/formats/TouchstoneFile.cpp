@@ -37,23 +37,11 @@ std::string Upper(std::string_view text)
     return upper;
 }
 
-std::vector<std::string_view> Tokens(std::string_view line)
-{
-    std::vector<std::string_view> tokens;
-    std::size_t at = 0;
-    while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
-        tokens.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return tokens;
-}
-
 bool ReadOptions(std::string_view line, TOptions& options, std::string& reason)
 {
-    const std::vector<std::string_view> tokens = Tokens(line);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string token = Upper(tokens[i]);
+    std::size_t at = 0;
+    for (std::string_view word; NextWord(line, at, word);) {
+        const std::string token = Upper(word);
         if (token == "HZ" || token == "KHZ" || token == "MHZ" || token == "GHZ")
             options.HzPerUnit = token == "HZ" ? 1.0 : token == "KHZ" ? 1e3 : token == "MHZ" ? 1e6 : 1e9;
         else if (token == "RI")
@@ -66,14 +54,14 @@ bool ReadOptions(std::string_view line, TOptions& options, std::string& reason)
             reason = "the file holds " + token + " parameters; only S parameters are read";
             return false;
         } else if (token == "R") {
+            std::string_view resistance;
             double ohms = 0.0;
-            if (i + 1 >= tokens.size() || !ParseFileNumber(tokens[i + 1], ohms) || !(ohms > 0.0)) {
+            if (!NextWord(line, at, resistance) || !ParseFileNumber(resistance, ohms) || !(ohms > 0.0)) {
                 reason = "the option line's R is not followed by a resistance";
                 return false;
             }
-            ++i;
         } else if (token != "S") {
-            reason = "the option line holds '" + std::string(tokens[i]) + "', which Touchstone does not know";
+            reason = "the option line holds '" + std::string(word) + "', which Touchstone does not know";
             return false;
         }
     }
@@ -205,7 +193,8 @@ bool ReadTouchstone(std::string_view text, int ports, TResponseCurve& curve, std
             optionsRead = true;
             continue;
         }
-        for (const std::string_view token : Tokens(line)) {
+        std::size_t at = 0;
+        for (std::string_view token; NextWord(line, at, token);) {
             double value = 0.0;
             if (!ParseFileNumber(token, value))
                 return fail("'" + std::string(token) + "' is not a number");
