@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "ScratchFolder.h"
+#include "SplitLines.h"
 #include "analysis/GroupDelay.h"
 #include "formats/CsvFile.h"
 
@@ -27,15 +27,6 @@ TResponseCurve DelayLine(std::size_t points, const std::string& name = "")
     return curve;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 void ExpectSameCurve(const TResponseCurve& read, const TResponseCurve& written)
 {
     ASSERT_EQ(read.Size(), written.Size());
@@ -48,7 +39,7 @@ void ExpectSameCurve(const TResponseCurve& read, const TResponseCurve& written)
 
 TEST(CsvFile, OneCurveHasItsUnitsInTheHeaderAndItsGroupDelayInTheLastColumn)
 {
-    const auto lines = Lines(CsvText({DelayLine(30)}));
+    const auto lines = SplitLines(CsvText({DelayLine(30)}));
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines[0], "frequency_Hz,level_dB,phase_deg,group_delay_ns");
     EXPECT_EQ(lines[1], "1000000,0,7.2,20");
@@ -57,7 +48,7 @@ TEST(CsvFile, OneCurveHasItsUnitsInTheHeaderAndItsGroupDelayInTheLastColumn)
 
 TEST(CsvFile, EveryCurveHasAColumnSetNamedAfterItAndShorterCurvesEndInEmptyCells)
 {
-    const auto lines = Lines(CsvText({DelayLine(3, "Кривая 1"), DelayLine(1, "a, \"b\""), DelayLine(2)}));
+    const auto lines = SplitLines(CsvText({DelayLine(3, "Кривая 1"), DelayLine(1, "a, \"b\""), DelayLine(2)}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0],
               "Кривая 1: frequency_Hz,Кривая 1: level_dB,Кривая 1: phase_deg,Кривая 1: group_delay_ns,"

@@ -2,13 +2,13 @@
 
 #include <clocale>
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 #include "../common/CommaLocale.h"
 #include "FakeTickSource.h"
 #include "RecordingLink.h"
 #include "ScratchFolder.h"
+#include "SplitLines.h"
 #include "formats/TextReport.h"
 #include "model/KelvoAPFVar.h"
 
@@ -39,15 +39,6 @@ protected:
         ASSERT_TRUE(engine.IsMeasured());
     }
 
-    static std::vector<std::string> Lines(const std::string& text)
-    {
-        std::istringstream in(text);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
     FakeTickSource FTicks{0, 5};
     RecordingLink FLink;
     Vo::TKelvo FGen;
@@ -58,7 +49,7 @@ TEST_F(TextReportTest, OneTabSeparatedLinePerPointAndAZeroLevelIsWrittenAsZero)
 {
     const std::string text = Vo::Formats::TextReport(*FGen.APF());
     ASSERT_EQ(text.back(), '\n');
-    const auto lines = Lines(text);
+    const auto lines = SplitLines(text);
     ASSERT_EQ(lines.size(), 1024u);
     EXPECT_EQ(lines[0], "1e+06\t0\t2.048e-07"); // never "-0"
     EXPECT_EQ(lines[1], "1.15543e+06\t-0.078125\t2.048e-07");
@@ -74,7 +65,7 @@ TEST_F(TextReportTest, IsWrittenWithADecimalPointWhateverTheLocale)
     std::setlocale(LC_ALL, "C");
     ASSERT_TRUE(result.Ok()) << result.Message();
     EXPECT_EQ(ScratchFolder::ReadAll(FDir / "report.txt"), Vo::Formats::TextReport(*FGen.APF()));
-    EXPECT_EQ(Lines(ScratchFolder::ReadAll(FDir / "report.txt"))[1], "1.15543e+06\t-0.078125\t2.048e-07");
+    EXPECT_EQ(SplitLines(ScratchFolder::ReadAll(FDir / "report.txt"))[1], "1.15543e+06\t-0.078125\t2.048e-07");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ScratchFolder.h"
+#include "SplitLines.h"
 #include "analysis/ResponseCurve.h"
 #include "formats/TouchstoneFile.h"
 
@@ -25,21 +26,12 @@ TResponseCurve Curve(std::vector<double> hz, std::vector<double> db, std::vector
     return curve;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(TouchstoneFile, TwoPortFileSaysWhatItHoldsAndNegatesThePhase)
 {
     TResponseCurve curve = Curve({1e6, 2e6}, {0.0, -6.0206}, {90.0, 0.0});
     curve.Name = "фильтр";
     const std::string text = TouchstoneText(curve, kNotes);
-    const auto lines = Lines(text);
+    const auto lines = SplitLines(text);
 
     EXPECT_NE(text.find("! Touchstone 1.1 two-port file written by Tarven 0.1.0\n"), std::string::npos);
     EXPECT_NE(text.find("! Date: 2026-12-13 04:25:10\n"), std::string::npos);
