@@ -9,32 +9,34 @@
 #include "graphs/AnalysisText.h"
 #include "graphs/CurveModel.h"
 #include "graphs/Frameapfgraphs.h"
+#include "shell/MenuItem.h"
 
 using Vo::Analysis::TResponseAnalysis;
 
 TAnalysisCommands::TAnalysisCommands(QWidget* window, TCurveModel& curves, QStatusBar* statusBar, QMenu* view,
                                      QMenu* cursor)
-    : QObject(window), FWindow(window), FCurves(curves), FLine(new QLabel(statusBar))
+    : QObject(window), FCurves(curves), FLine(new QLabel(statusBar))
 {
     FLine->setObjectName(QStringLiteral("statBarAPFVarAnalysis"));
     FLine->setContentsMargins(6, 0, 6, 0);
     FLine->hide();
     statusBar->addPermanentWidget(FLine);
 
-    barBtn_ViewAPF_AnalysisLine = AddAction(view, "barBtn_ViewAPF_AnalysisLine", QStringLiteral("Анализ кривой"), true);
+    barBtn_ViewAPF_AnalysisLine =
+        AddMenuItem(window, view, "barBtn_ViewAPF_AnalysisLine", QStringLiteral("Анализ кривой"), true);
 
     cursor->addSeparator();
     QMenu* active = cursor->addMenu(QStringLiteral("Активный курсор"));
     active->setObjectName(QStringLiteral("dxBarSub_APFCursor_Active"));
-    dxBar_APFCursor_ToPeak = AddAction(active, "dxBar_APFCursor_ToPeak", QStringLiteral("На максимум"));
-    dxBar_APFCursor_ToMinimum = AddAction(active, "dxBar_APFCursor_ToMinimum", QStringLiteral("На минимум"));
+    dxBar_APFCursor_ToPeak = AddMenuItem(window, active, "dxBar_APFCursor_ToPeak", QStringLiteral("На максимум"));
+    dxBar_APFCursor_ToMinimum = AddMenuItem(window, active, "dxBar_APFCursor_ToMinimum", QStringLiteral("На минимум"));
     dxBar_APFCursor_ToLowerEdge =
-        AddAction(active, "dxBar_APFCursor_ToLowerEdge", QStringLiteral("На нижнюю точку -3 дБ"));
+        AddMenuItem(window, active, "dxBar_APFCursor_ToLowerEdge", QStringLiteral("На нижнюю точку -3 дБ"));
     dxBar_APFCursor_ToUpperEdge =
-        AddAction(active, "dxBar_APFCursor_ToUpperEdge", QStringLiteral("На верхнюю точку -3 дБ"));
+        AddMenuItem(window, active, "dxBar_APFCursor_ToUpperEdge", QStringLiteral("На верхнюю точку -3 дБ"));
     active->addSeparator();
     dxBar_APFCursor_TrackPeak =
-        AddAction(active, "dxBar_APFCursor_TrackPeak", QStringLiteral("Следить за максимумом"), true);
+        AddMenuItem(window, active, "dxBar_APFCursor_TrackPeak", QStringLiteral("Следить за максимумом"), true);
 
     connect(barBtn_ViewAPF_AnalysisLine, &QAction::triggered, this, &TAnalysisCommands::ShowAnalysisLine);
     connect(dxBar_APFCursor_ToPeak, &QAction::triggered, this,
@@ -58,15 +60,6 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TCurveModel& curves, QStat
         FAnalysis.reset();
         ShowAnalysisLine();
     });
-}
-
-QAction* TAnalysisCommands::AddAction(QMenu* menu, const char* name, const QString& caption, bool checkable)
-{
-    auto* action = new QAction(caption, FWindow);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(checkable);
-    menu->addAction(action);
-    return action;
 }
 
 void TAnalysisCommands::Attach(TfrmAPFGraphsFrame& graphs)

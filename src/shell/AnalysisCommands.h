@@ -39,7 +39,6 @@ public:
     QAction* dxBar_APFCursor_TrackPeak = nullptr;
 
 private:
-    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false);
     // The analysis of the current curve, worked out once per change of it.
     const std::optional<Vo::Analysis::TResponseAnalysis>& CurrentAnalysis() const;
     // Moves the active cursor to what pick finds in the analysis; nothing when it finds nothing.
@@ -49,7 +48,6 @@ private:
     void TrackPeakClick(bool on);
     void ShowAnalysisLine();
 
-    QWidget* FWindow;
     TCurveModel& FCurves;
     QLabel* FLine;
     QPointer<TfrmAPFGraphsFrame> FGraphs;

@@ -5,6 +5,7 @@
 
 #include "graphs/Frameapfgraphs.h"
 #include "graphs/Frameapfgrsettings.h"
+#include "shell/MenuItem.h"
 
 TGraphOptionCommands::TGraphOptionCommands(QWidget* window, QMenu* view, QMenu* graph, QMenu* cursor)
     : QObject(window), FWindow(window)
@@ -38,10 +39,7 @@ TGraphOptionCommands::TGraphOptionCommands(QWidget* window, QMenu* view, QMenu* 
 
 QAction* TGraphOptionCommands::AddToggle(QMenu* menu, const char* name, const QString& caption, TSetter apply)
 {
-    auto* action = new QAction(caption, FWindow);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(true);
-    menu->addAction(action);
+    QAction* action = AddMenuItem(FWindow, menu, name, caption, true);
     connect(action, &QAction::triggered, this, [this, apply](bool on) {
         if (FGraphs)
             (FGraphs->*apply)(on);

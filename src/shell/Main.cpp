@@ -30,6 +30,7 @@
 #include "shell/GraphOptionCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpWindow.h"
+#include "shell/MenuItem.h"
 #include "shell/Settings.h"
 #include "shell/WindowMessages.h"
 #include "sim/DutModel.h"
@@ -145,14 +146,7 @@ void TfrmMain::BuildStatusBars()
 QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const QString& caption, bool checkable,
                              const QKeySequence& shortcut)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(checkable);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    if (menu)
-        menu->addAction(action);
-    return action;
+    return AddMenuItem(this, menu, name, caption, checkable, shortcut);
 }
 
 void TfrmMain::OnClick(QAction* action, void (TfrmMain::*handler)())
