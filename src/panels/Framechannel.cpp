@@ -15,7 +15,7 @@ namespace {
 
 using P = Vo::TChannelParam;
 
-// cedrChCmbBoxModes: the texts the panel shows a mode with, in list order.
+// cedrChCmbBoxModes: the texts the panel shows a mode with, in the order of Vo::TChannelModeItem.
 const QStringList& ModeItems()
 {
     static const QStringList items = {"Синус", "Подстройка", "Внешняя модуляция", "Модуляция МК",
@@ -163,11 +163,6 @@ void TfrmChannelFrame::BuildRows()
                static_cast<P>(static_cast<int>(P::KeyPhase1) + i));
 }
 
-int TfrmChannelFrame::IndexOfMode(const Vo::TKelvoChannel& channel)
-{
-    return Vo::ItemOfMode(channel);
-}
-
 void TfrmChannelFrame::SetChannelStyle()
 {
     FNumber = FGenChannel->GetNumber();
@@ -182,8 +177,7 @@ void TfrmChannelFrame::ShowChannel()
 
 void TfrmChannelFrame::ShowModeAndOutput()
 {
-    const int p = IndexOfMode(*FGenChannel);
-    vGrid->SetText(vgerChMode, ModeItems().value(p));
+    vGrid->SetText(vgerChMode, ModeItems().value(Vo::ItemOfMode(*FGenChannel)));
     vGrid->SetValue(vgerChOpen, TGridValue::FromBool(FGenChannel->IsOpen()));
     // a change of mode may be a change of the keying, which the xySK rows show
     ShowModeParams();
@@ -193,9 +187,8 @@ void TfrmChannelFrame::ApplyModeAndOutput()
 {
     // The mode goes first: it may close the other channel, and the events of both calls
     // refresh both panels.
-    const int p = vgerChMode->IndexOfItem(TPropertyGrid::ValueText(vgerChMode));
-    if (p >= 0 && p < static_cast<int>(ModeOfIndex.size()))
-        Vo::SelectModeItem(*FGenChannel, p);
+    // an item the list does not hold (-1) selects nothing
+    Vo::SelectModeItem(*FGenChannel, vgerChMode->IndexOfItem(TPropertyGrid::ValueText(vgerChMode)));
     FGenChannel->SetOpen(IsTicked(vgerChOpen->Value()));
 }
 

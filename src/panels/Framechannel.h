@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <array>
 #include <vector>
 
 #include "model/ChannelModeItem.h"
@@ -18,15 +17,8 @@ class TPropertyGridRow;
 class TfrmChannelFrame : public QWidget {
     Q_OBJECT
 public:
-    // Position in the mode list -> channel mode. "Модуляция ЦВС" and "xySK" share one mode.
-    static constexpr std::array<int, 7> ModeOfIndex = Vo::kModeOfItem;
-
     TfrmChannelFrame(QWidget* owner, Vo::TKelvoChannel* channel);
     ~TfrmChannelFrame() override;
-
-    // Channel mode -> position in the mode list; the DDS modulation's keying picks between
-    // "Модуляция ЦВС" and "xySK".
-    static int IndexOfMode(const Vo::TKelvoChannel& channel);
 
     void ShowModeAndOutput();
     void ApplySineIfOpen();
