@@ -241,6 +241,11 @@ const TfrmChannelFrame::TParamRow* TfrmChannelFrame::ParamRowOf(const TPropertyG
     return nullptr;
 }
 
+bool TfrmChannelFrame::IsAnotherParamsDepth(const TParamRow& bound) const
+{
+    return bound.OnlyForParam >= 0 && Vo::GetChannelParam(*FGenChannel, P::ExtParam) != bound.OnlyForParam;
+}
+
 void TfrmChannelFrame::ShowParamRow(const TParamRow& bound)
 {
     const double value = Vo::GetChannelParam(*FGenChannel, bound.Param);
@@ -249,7 +254,7 @@ void TfrmChannelFrame::ShowParamRow(const TParamRow& bound)
         vGrid->SetValue(bound.Row, EngText(value));
         return;
     case TRowShow::Whole:
-        if (bound.OnlyForParam >= 0 && Vo::GetChannelParam(*FGenChannel, P::ExtParam) != bound.OnlyForParam)
+        if (IsAnotherParamsDepth(bound))
             vGrid->SetValue(bound.Row, TGridValue());
         else
             vGrid->SetValue(bound.Row, TGridValue(FormatPlainText(value, "%.10g")));
@@ -309,7 +314,7 @@ void TfrmChannelFrame::ModeRowCommitted(const TParamRow& bound)
         break;
     }
     // the depth of another parameter than the modulated one is not this row's to set
-    if (bound.OnlyForParam >= 0 && Vo::GetChannelParam(*FGenChannel, P::ExtParam) != bound.OnlyForParam)
+    if (IsAnotherParamsDepth(bound))
         known = false;
 
     // Whatever happens, the rows show the values in use afterwards: a refused or unreadable

@@ -48,6 +48,8 @@ private:
         int OnlyForParam = -1;   // a depth row of external modulation: shown for this parameter only
     };
     const TParamRow* ParamRowOf(const TPropertyGridRow* row) const;
+    // A depth row of external modulation while another parameter is modulated: empty, and not set.
+    bool IsAnotherParamsDepth(const TParamRow& bound) const;
     void ModeRowCommitted(const TParamRow& bound);
     void ShowParamRow(const TParamRow& bound);
     void ShowKeyingMode();
