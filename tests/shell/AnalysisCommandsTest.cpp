@@ -14,15 +14,8 @@ namespace {
 
 using Vo::Analysis::TResponseAnalysis;
 
-class AnalysisCommandsTest : public MainWindowTest {
+class AnalysisCommandsTest : public ConnectedWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        MakeWindow();
-        Connect();
-        ASSERT_NE(frmAPFGraphsFrame, nullptr);
-    }
     void MeasureOn(const char* device)
     {
         ASSERT_TRUE(FSim->SetDut(device, nullptr)) << device;

@@ -16,15 +16,8 @@
 
 namespace {
 
-class GraphOptionCommandsTest : public MainWindowTest {
+class GraphOptionCommandsTest : public ConnectedWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        MakeWindow();
-        Connect();
-        ASSERT_NE(frmAPFGraphsFrame, nullptr);
-    }
     void Reconnect()
     {
         Action("barBtn_Gen_Disconnect")->trigger();

@@ -20,16 +20,8 @@
 
 namespace {
 
-class MeasurementCommandsTest : public MainWindowTest {
+class MeasurementCommandsTest : public ConnectedWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        MakeWindow();
-        Connect();
-        ASSERT_NE(frmAPFGraphsFrame, nullptr);
-    }
-
     QLabel* Panel(int i) const { return FWindow->findChild<QLabel*>(QStringLiteral("statBarAPFVarPanel%1").arg(i)); }
     bool Active(int i) const { return Panel(i)->property("active").toBool(); }
     QString ProcessText() const { return Panel(2)->text(); }

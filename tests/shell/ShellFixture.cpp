@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "TestApplication.h"
+#include "graphs/Frameapfgraphs.h"
 #include "link/FTD2xxDev.h"
 
 namespace {
@@ -75,6 +76,14 @@ void MainWindowTest::Connect()
 {
     Action("barBtn_Gen_Connect")->trigger();
     ProcessEvents();
+}
+
+void ConnectedWindowTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    MakeWindow();
+    Connect();
+    ASSERT_NE(frmAPFGraphsFrame, nullptr);
 }
 
 void MainWindowTest::PullCable()

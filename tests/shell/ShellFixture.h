@@ -119,3 +119,9 @@ protected:
     unsigned FIdleCalls = 0;
     std::unique_ptr<TfrmMain> FWindow;
 };
+
+// The window connected to the simulated instrument, its frequency-response panels up.
+class ConnectedWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override;
+};
