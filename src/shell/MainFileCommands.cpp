@@ -19,6 +19,7 @@
 #include "graphs/Frameapfgraphs.h"
 #include "model/KelvoAPFVar.h"
 #include "panels/Frameapfvarmain.h"
+#include "shell/MainDialogs.h"
 
 namespace {
 
@@ -28,6 +29,22 @@ enum TExportFilter : int { efCsvCurrent = 1, efCsvAll = 2, efTouchstone = 3 };
 QString FromCore(const std::string& text) { return QString::fromStdString(text); }
 
 std::string ToPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+void ShowWriteError(IMainDialogs& dialogs, QWidget* owner, const Vo::Formats::TOutputResult& written)
+{
+    dialogs.ShowError(owner, QStringLiteral("Ошибка записи файла"),
+                      QStringLiteral("Невозможно записать файл\n%1").arg(FromCore(written.Message())));
+}
+
+// Stored beside the others, in the colour a new curve takes.
+void AddInNewColour(TCurveModel& curves, Vo::Analysis::TResponseCurve points)
+{
+    TStoredCurve curve;
+    curve.Points = std::move(points);
+    curve.LevelColour = curves.NewCurveColour();
+    curve.PhaseColour = curve.LevelColour;
+    curves.Add(std::move(curve));
+}
 
 } // namespace
 
@@ -68,8 +85,7 @@ void TfrmMain::barBtn_APFVar_SaveCalibrationClick()
         return;
     const Vo::Formats::TOutputResult written = Vo::Formats::WriteCalibrationFile(ToPath(fileName), *calibration);
     if (!written)
-        FDialogs->ShowError(this, QStringLiteral("Ошибка записи файла"),
-                            QStringLiteral("Невозможно записать файл\n%1").arg(FromCore(written.Message())));
+        ShowWriteError(*FDialogs, this, written);
 }
 
 void TfrmMain::barBtn_APFVar_LoadCalibrationClick()
@@ -137,8 +153,7 @@ void TfrmMain::barBtn_APFGraphs_ExportClick()
                              "Tarven " + QCoreApplication::applicationVersion().toStdString(), *FGenerator->APF()))
                    : Vo::Formats::WriteCsvFile(path, curves);
     if (!written)
-        FDialogs->ShowError(this, QStringLiteral("Ошибка записи файла"),
-                            QStringLiteral("Невозможно записать файл\n%1").arg(FromCore(written.Message())));
+        ShowWriteError(*FDialogs, this, written);
 }
 
 void TfrmMain::barBtn_APFGraphs_LoadCurveClick()
@@ -154,13 +169,8 @@ void TfrmMain::barBtn_APFGraphs_LoadCurveClick()
         return;
     }
     // Stored beside the others; the current curve stays the one measurements go into.
-    for (const Vo::Analysis::TResponseCurve& points : imported.Curves) {
-        TStoredCurve curve;
-        curve.Points = points;
-        curve.LevelColour = FCurves->NewCurveColour();
-        curve.PhaseColour = curve.LevelColour;
-        FCurves->Add(std::move(curve));
-    }
+    for (const Vo::Analysis::TResponseCurve& points : imported.Curves)
+        AddInNewColour(*FCurves, points);
 }
 
 void TfrmMain::barBtn_APFGraphs_DifferenceClick()
@@ -187,14 +197,11 @@ void TfrmMain::barBtn_APFGraphs_DifferenceClick()
     const int other = indices[static_cast<std::size_t>(chosen)];
     if (!FCurves->IsValid(other) || FCurves->IsCurrent(other))
         return;
-    TStoredCurve difference;
-    difference.Points = CurveDifference(FCurves->Current().Points, FCurves->At(other).Points);
-    if (difference.Points.IsEmpty()) {
+    Vo::Analysis::TResponseCurve difference = CurveDifference(FCurves->Current().Points, FCurves->At(other).Points);
+    if (difference.IsEmpty()) {
         FDialogs->ShowError(this, QStringLiteral("Разность с текущей"),
                             QStringLiteral("Кривые не перекрываются по частоте."));
         return;
     }
-    difference.LevelColour = FCurves->NewCurveColour();
-    difference.PhaseColour = difference.LevelColour;
-    FCurves->Add(std::move(difference));
+    AddInNewColour(*FCurves, std::move(difference));
 }
