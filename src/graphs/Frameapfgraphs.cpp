@@ -24,6 +24,7 @@
 #include "graphs/CurveTitle.h"
 #include "graphs/FrequencySpan.h"
 #include "graphs/GroupDelayTrace.h"
+#include "graphs/LowLevelPoints.h"
 #include "graphs/MarkerTexts.h"
 #include "graphs/PhaseAxisFit.h"
 #include "graphs/Frameapfgrsettings.h"
@@ -46,10 +47,6 @@ TfrmAPFGraphsFrame* frmAPFGraphsFrame = nullptr;
 
 namespace {
 
-// Phase points whose level is at or below kLowLevel are drawn pale: the meter's phase means
-// little there.
-const QColor kLowLevelPhaseColour(0xC8, 0xE4, 0xFF);
-constexpr double kLowLevel = -60.0;
 const QColor kGridColour(0xC0, 0xC0, 0xC0);
 const QColor kLeftCursorColour(0x00, 0xFF, 0x00);
 const QColor kRightCursorColour(0xFF, 0x80, 0x40);
@@ -898,8 +895,7 @@ void TfrmAPFGraphsFrame::DrawCurvePoints(int index)
     for (std::size_t i = 0; i < points.Size(); ++i) {
         const double x = points.Frequencies[i];
         level->AddXY(x, points.Levels[i]);
-        // no colour of its own: the series' colour, also after the curve is given another one
-        phase->AddXY(x, FPhaseSign * points.Phases[i], points.Levels[i] > kLowLevel ? QColor() : kLowLevelPhaseColour);
+        phase->AddXY(x, FPhaseSign * points.Phases[i], LowLevelPointColour(points.Levels[i]));
     }
 }
 

@@ -4,13 +4,8 @@
 
 #include <qwt_plot.h>
 
+#include "graphs/LowLevelPoints.h"
 #include "widgets/ColouredCurve.h"
-
-namespace {
-// As on the phase chart: below this level the meter's phase, and so its slope, means little.
-constexpr double kLowLevel = -60.0;
-const QColor kLowLevelColour(0xC8, 0xE4, 0xFF);
-} // namespace
 
 TGroupDelayTrace::TGroupDelayTrace(QwtPlot& chart) : FTrace(new TColouredCurve(QStringLiteral("ГВЗ")))
 {
@@ -61,5 +56,5 @@ void TGroupDelayTrace::Draw()
     const std::vector<double>& values = Values();
     FTrace->Clear();
     for (std::size_t i = 0; i < values.size(); ++i)
-        FTrace->AddXY(FCurve.Frequencies[i], values[i], FCurve.Levels[i] > kLowLevel ? QColor() : kLowLevelColour);
+        FTrace->AddXY(FCurve.Frequencies[i], values[i], LowLevelPointColour(FCurve.Levels[i]));
 }
