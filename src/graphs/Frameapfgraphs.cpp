@@ -108,29 +108,12 @@ TfrmAPFGraphsFrame::TfrmAPFGraphsFrame(QWidget* owner, Vo::TKelvoAPFVar& apfVar,
     chSer_Ph = FSeries.front().Phase;
     FCurSeriesA = FSeries[static_cast<std::size_t>(FCurveModel->CurrentIndex())].Level;
     FCurSeriesPh = FSeries[static_cast<std::size_t>(FCurveModel->CurrentIndex())].Phase;
-    connect(FCurveModel, &TCurveModel::CurveAdded, this, [this](int index) { CurveAdded(index); });
-    connect(FCurveModel, &TCurveModel::CurveRemoved, this, [this](int index) { CurveRemoved(index); });
-    connect(FCurveModel, &TCurveModel::CurrentChanged, this, [this](int index) { CurrentCurveChanged(index); });
-    connect(FCurveModel, &TCurveModel::PointsChanged, this, [this](int index) {
-        DrawCurvePoints(index);
-        if (FCurveModel->IsCurrent(index))
-            CurrentCurveRedrawn();
-        if (FPhaseFitPending && FCurveModel->IsCurrent(index))
-            FitPhaseAxisToCurrent();
-        if (FCurveModel->IsCurrent(index))
-            SnapPlacedCursors();
-        chartA->replot();
-        chartPh->replot();
-    });
     CurrentCurveRedrawn();
-    connect(FCurveModel, &TCurveModel::LookChanged, this, [this](int index) {
-        ApplyCurveLook(index);
-        if (FCurveModel->IsCurrent(index))
-            CurrentCurveRedrawn();
-        UpdateCurveList();
-        chartA->replot();
-        chartPh->replot();
-    });
+    connect(FCurveModel, &TCurveModel::CurveAdded, this, &TfrmAPFGraphsFrame::CurveAdded);
+    connect(FCurveModel, &TCurveModel::CurveRemoved, this, &TfrmAPFGraphsFrame::CurveRemoved);
+    connect(FCurveModel, &TCurveModel::CurrentChanged, this, &TfrmAPFGraphsFrame::CurrentCurveChanged);
+    connect(FCurveModel, &TCurveModel::PointsChanged, this, &TfrmAPFGraphsFrame::CurvePointsChanged);
+    connect(FCurveModel, &TCurveModel::LookChanged, this, &TfrmAPFGraphsFrame::CurveLookChanged);
 
     // Zoomer and panner first: the canvas asks the filters installed last first, and the cursors
     // (and this panel's mouse handlers) must see a press before a zoom can start from it.
@@ -922,6 +905,29 @@ void TfrmAPFGraphsFrame::ApplyCurveLook(int index)
 void TfrmAPFGraphsFrame::CurveAdded(int index)
 {
     CreateCurveSeries(index);
+    UpdateCurveList();
+    chartA->replot();
+    chartPh->replot();
+}
+
+void TfrmAPFGraphsFrame::CurvePointsChanged(int index)
+{
+    DrawCurvePoints(index);
+    if (FCurveModel->IsCurrent(index)) {
+        CurrentCurveRedrawn();
+        if (FPhaseFitPending)
+            FitPhaseAxisToCurrent();
+        SnapPlacedCursors();
+    }
+    chartA->replot();
+    chartPh->replot();
+}
+
+void TfrmAPFGraphsFrame::CurveLookChanged(int index)
+{
+    ApplyCurveLook(index);
+    if (FCurveModel->IsCurrent(index))
+        CurrentCurveRedrawn();
     UpdateCurveList();
     chartA->replot();
     chartPh->replot();

@@ -178,6 +178,8 @@ private:
     void CurveAdded(int index);
     void CurveRemoved(int index);
     void CurrentCurveChanged(int index);
+    void CurvePointsChanged(int index);
+    void CurveLookChanged(int index);
     TCursorTool* CreateCursor(QwtPlot* chart, TColouredCurve* series, bool right);
     void CreateOverlays();
     TChartZoomer* ZoomerOf(const QwtPlot* chart) const;
