@@ -65,6 +65,15 @@ void WidenEmptySpan(double& min, double& max)
     max += hair;
 }
 
+// An overlay of the level and the phase chart, shown or hidden on both at once.
+void ShowOnBothCharts(QwtPlotItem* onLevel, QwtPlotItem* onPhase, bool on)
+{
+    onLevel->setVisible(on);
+    onPhase->setVisible(on);
+    onLevel->plot()->replot();
+    onPhase->plot()->replot();
+}
+
 [[noreturn]] void RaiseWriteError(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 } // namespace
@@ -418,24 +427,16 @@ void TfrmAPFGraphsFrame::UpdateMarkerStrips()
 
 void TfrmAPFGraphsFrame::SetClipArrows(bool on)
 {
-    if (on == ClipArrows())
-        return;
-    FClipA->setVisible(on);
-    FClipPh->setVisible(on);
-    chartA->replot();
-    chartPh->replot();
+    if (on != ClipArrows())
+        ShowOnBothCharts(FClipA, FClipPh, on);
 }
 
 bool TfrmAPFGraphsFrame::ClipArrows() const { return FClipA->isVisible(); }
 
 void TfrmAPFGraphsFrame::SetMarkerLabels(bool on)
 {
-    if (on == MarkerLabels())
-        return;
-    FLabelsA->setVisible(on);
-    FLabelsPh->setVisible(on);
-    chartA->replot();
-    chartPh->replot();
+    if (on != MarkerLabels())
+        ShowOnBothCharts(FLabelsA, FLabelsPh, on);
 }
 
 bool TfrmAPFGraphsFrame::MarkerLabels() const { return FLabelsA->isVisible(); }
@@ -962,10 +963,7 @@ void TfrmAPFGraphsFrame::CurveRemoved(int index)
 
 void TfrmAPFGraphsFrame::SetLegendShown(bool on)
 {
-    FLegendA->setVisible(on);
-    FLegendPh->setVisible(on);
-    chartA->replot();
-    chartPh->replot();
+    ShowOnBothCharts(FLegendA, FLegendPh, on);
 }
 
 bool TfrmAPFGraphsFrame::LegendShown() const { return FLegendA->isVisible(); }
