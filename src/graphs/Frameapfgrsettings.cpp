@@ -142,34 +142,39 @@ void TfrmAPFGrSettingsFrame::SetFreqAxisLimits(double f0, double f1)
     ApplyFreqAxisSettings(0);
 }
 
+TAxisRange TfrmAPFGrSettingsFrame::TypedLimits(const TPropertyGridRow* row0, const TPropertyGridRow* row1,
+                                               TRangeOf shown) const
+{
+    const TAxisRange current = frmAPFGraphsFrame ? (frmAPFGraphsFrame->*shown)() : TAxisRange{};
+    return ResolveAxisLimits(row0->Value(), row1->Value(), current);
+}
+
+void TfrmAPFGrSettingsFrame::ApplyValueAxis(const TPropertyGridRow* autoRow, TPropertyGridRow* row0,
+                                            TPropertyGridRow* row1, TRangeOf shown, TSetAxis set)
+{
+    const TAxisRange limits = TypedLimits(row0, row1, shown);
+    if (frmAPFGraphsFrame)
+        (frmAPFGraphsFrame->*set)(IsChecked(autoRow), limits.Min, limits.Max);
+    WriteNumber(row0, limits.Min);
+    WriteNumber(row1, limits.Max);
+}
+
 void TfrmAPFGrSettingsFrame::ApplyLevelAxisSettings()
 {
-    const TAxisRange current = frmAPFGraphsFrame ? frmAPFGraphsFrame->LevelAxisRange() : TAxisRange{};
-    const TAxisRange limits = ResolveAxisLimits(vge_Ax_Level0->Value(), vge_Ax_Level1->Value(), current);
-    if (frmAPFGraphsFrame)
-        frmAPFGraphsFrame->SetLevelAxis(IsChecked(vge_Ax_LevelAuto), limits.Min, limits.Max);
-    WriteNumber(vge_Ax_Level0, limits.Min);
-    WriteNumber(vge_Ax_Level1, limits.Max);
+    ApplyValueAxis(vge_Ax_LevelAuto, vge_Ax_Level0, vge_Ax_Level1, &TfrmAPFGraphsFrame::LevelAxisRange,
+                   &TfrmAPFGraphsFrame::SetLevelAxis);
 }
 
 void TfrmAPFGrSettingsFrame::ApplyPhaseAxisSettings()
 {
-    const TAxisRange current = frmAPFGraphsFrame ? frmAPFGraphsFrame->PhaseAxisRange() : TAxisRange{};
-    const TAxisRange limits = ResolveAxisLimits(vge_Phx_Phase0->Value(), vge_Phx_Phase1->Value(), current);
-    if (frmAPFGraphsFrame)
-        frmAPFGraphsFrame->SetPhaseAxis(IsChecked(vge_Phx_PhaseAuto), limits.Min, limits.Max);
-    WriteNumber(vge_Phx_Phase0, limits.Min);
-    WriteNumber(vge_Phx_Phase1, limits.Max);
+    ApplyValueAxis(vge_Phx_PhaseAuto, vge_Phx_Phase0, vge_Phx_Phase1, &TfrmAPFGraphsFrame::PhaseAxisRange,
+                   &TfrmAPFGraphsFrame::SetPhaseAxis);
 }
 
 void TfrmAPFGrSettingsFrame::ApplyGroupDelayAxisSettings()
 {
-    const TAxisRange current = frmAPFGraphsFrame ? frmAPFGraphsFrame->GroupDelayAxisRange() : TAxisRange{};
-    const TAxisRange limits = ResolveAxisLimits(vge_Gd_Delay0->Value(), vge_Gd_Delay1->Value(), current);
-    if (frmAPFGraphsFrame)
-        frmAPFGraphsFrame->SetGroupDelayAxis(IsChecked(vge_Gd_Auto), limits.Min, limits.Max);
-    WriteNumber(vge_Gd_Delay0, limits.Min);
-    WriteNumber(vge_Gd_Delay1, limits.Max);
+    ApplyValueAxis(vge_Gd_Auto, vge_Gd_Delay0, vge_Gd_Delay1, &TfrmAPFGraphsFrame::GroupDelayAxisRange,
+                   &TfrmAPFGraphsFrame::SetGroupDelayAxis);
 }
 
 void TfrmAPFGrSettingsFrame::ApplyGroupDelayAperture()
@@ -193,8 +198,7 @@ void TfrmAPFGrSettingsFrame::SetPhaseAxisLimits(double ph0, double ph1)
 
 void TfrmAPFGrSettingsFrame::MirrorPhaseAxis()
 {
-    const TAxisRange current = frmAPFGraphsFrame ? frmAPFGraphsFrame->PhaseAxisRange() : TAxisRange{};
-    const TAxisRange limits = ResolveAxisLimits(vge_Phx_Phase0->Value(), vge_Phx_Phase1->Value(), current);
+    const TAxisRange limits = TypedLimits(vge_Phx_Phase0, vge_Phx_Phase1, &TfrmAPFGraphsFrame::PhaseAxisRange);
     WriteNumber(vge_Phx_Phase0, limits.Max == 0.0 ? 0.0 : -limits.Max);
     WriteNumber(vge_Phx_Phase1, limits.Min == 0.0 ? 0.0 : -limits.Min);
     ApplyPhaseAxisSettings();

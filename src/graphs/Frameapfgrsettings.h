@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include "graphs/AxisRange.h"
 #include "graphs/CursorPositions.h"
 
+class TfrmAPFGraphsFrame;
 class TPropertyGrid;
 class TPropertyGridRow;
 struct TCursorReadout;
@@ -71,6 +73,14 @@ public:
 private:
     void BuildRows();
     bool IsChecked(const TPropertyGridRow* row) const;
+    // A value axis of the graphs: its range now, and what sets it (automatic, min, max).
+    using TRangeOf = TAxisRange (TfrmAPFGraphsFrame::*)() const;
+    using TSetAxis = void (TfrmAPFGraphsFrame::*)(bool, double, double);
+    // The limits typed in an axis' two rows; what they lack is the axis' range now.
+    TAxisRange TypedLimits(const TPropertyGridRow* row0, const TPropertyGridRow* row1, TRangeOf shown) const;
+    // Applies an axis' rows to the graphs and writes the limits used back into them.
+    void ApplyValueAxis(const TPropertyGridRow* autoRow, TPropertyGridRow* row0, TPropertyGridRow* row1,
+                        TRangeOf shown, TSetAxis set);
     void WriteNumber(TPropertyGridRow* row, double value);
     void WriteReadout(const TCursorReadout& readout, bool phaseChart);
     // Commit of a typed row: the row takes the editor's text, apply runs, the editor shows the
