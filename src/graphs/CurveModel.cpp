@@ -31,6 +31,15 @@ int TCurveModel::Add(TStoredCurve curve)
     return index;
 }
 
+int TCurveModel::AddInNewColour(Vo::Analysis::TResponseCurve points)
+{
+    TStoredCurve curve;
+    curve.Points = std::move(points);
+    curve.LevelColour = NewCurveColour();
+    curve.PhaseColour = curve.LevelColour;
+    return Add(std::move(curve));
+}
+
 bool TCurveModel::Select(int index)
 {
     if (!IsValid(index) || index == FCurrent)

@@ -27,6 +27,8 @@ public:
 
     // Appends a curve and returns its index; the caller selects it when it should be current.
     int Add(TStoredCurve curve);
+    // The same for bare points, in the colour a new curve takes (both traces).
+    int AddInNewColour(Vo::Analysis::TResponseCurve points);
     // False when index is out of range or already current.
     bool Select(int index);
     // Whether Remove(index) would remove anything.

@@ -846,12 +846,9 @@ void TfrmAPFGraphsFrame::SelectCurve(std::uint16_t index)
 
 void TfrmAPFGraphsFrame::AddCurve()
 {
-    TStoredCurve curve;
-    curve.Points.Name = NewCurveTitle(QTime::currentTime()).toStdString();
-    curve.LevelColour = FCurveModel->NewCurveColour();
-    curve.PhaseColour = curve.LevelColour;
-    FCurveModel->Add(std::move(curve));
-    SelectCurve(static_cast<std::uint16_t>(FCurveModel->Count() - 1));
+    Vo::Analysis::TResponseCurve points;
+    points.Name = NewCurveTitle(QTime::currentTime()).toStdString();
+    SelectCurve(static_cast<std::uint16_t>(FCurveModel->AddInNewColour(std::move(points))));
 }
 
 void TfrmAPFGraphsFrame::DeleteCurve(std::uint16_t index)

@@ -36,16 +36,6 @@ void ShowWriteError(IMainDialogs& dialogs, QWidget* owner, const Vo::Formats::TO
                       QStringLiteral("Невозможно записать файл\n%1").arg(FromCore(written.Message())));
 }
 
-// Stored beside the others, in the colour a new curve takes.
-void AddInNewColour(TCurveModel& curves, Vo::Analysis::TResponseCurve points)
-{
-    TStoredCurve curve;
-    curve.Points = std::move(points);
-    curve.LevelColour = curves.NewCurveColour();
-    curve.PhaseColour = curve.LevelColour;
-    curves.Add(std::move(curve));
-}
-
 } // namespace
 
 void TfrmMain::AddFileCommandItems(QMenu* measureMenu, QMenu* graphMenu)
@@ -170,7 +160,7 @@ void TfrmMain::barBtn_APFGraphs_LoadCurveClick()
     }
     // Stored beside the others; the current curve stays the one measurements go into.
     for (const Vo::Analysis::TResponseCurve& points : imported.Curves)
-        AddInNewColour(*FCurves, points);
+        FCurves->AddInNewColour(points);
 }
 
 void TfrmMain::barBtn_APFGraphs_DifferenceClick()
@@ -203,5 +193,5 @@ void TfrmMain::barBtn_APFGraphs_DifferenceClick()
                             QStringLiteral("Кривые не перекрываются по частоте."));
         return;
     }
-    AddInNewColour(*FCurves, std::move(difference));
+    FCurves->AddInNewColour(std::move(difference));
 }
