@@ -13,6 +13,7 @@
 #include "FakeTickSource.h"
 #include "OrdinaryUser.h"
 #include "ScratchFolder.h"
+#include "SplitLines.h"
 #include "cli/ExitCodes.h"
 #include "cli/MeasureRun.h"
 #include "formats/TextReport.h"
@@ -60,11 +61,7 @@ protected:
 
     std::vector<std::string> ReportLines(const std::filesystem::path& file)
     {
-        std::istringstream in(ScratchFolder::ReadAll(file));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return SplitLines(ScratchFolder::ReadAll(file));
     }
 
     ScratchFolder FDir;
