@@ -197,7 +197,8 @@ std::string CsvText(const std::vector<TResponseCurve>& curves, int aperture)
                 text += ",,,";
                 continue;
             }
-            text += FileNumber(curve.Frequencies[row], kDigits) + ',' + FileNumber(curve.Levels[row], kDigits) + ',' +
+            // frequencies exactly: two close ones cut to ten digits would no longer rise
+            text += ExactFileNumber(curve.Frequencies[row]) + ',' + FileNumber(curve.Levels[row], kDigits) + ',' +
                     FileNumber(curve.Phases[row], kDigits) + ',';
             if (row < delays[c].size())
                 text += FileNumber(delays[c][row], kDigits);

@@ -137,7 +137,8 @@ std::string TouchstoneText(const TResponseCurve& curve, const TTouchstoneNotes& 
     for (std::size_t i = 0; i < n; ++i) {
         const double magnitude = std::pow(10.0, curve.Levels[i] / 20.0);
         const double angle = -curve.Phases[i] * kPi / 180.0;
-        text += FileNumber(curve.Frequencies[i], kDigits) + " 0 0 " + FileNumber(magnitude * std::cos(angle), kDigits) +
+        // frequencies exactly: two close ones cut to ten digits would no longer rise
+        text += ExactFileNumber(curve.Frequencies[i]) + " 0 0 " + FileNumber(magnitude * std::cos(angle), kDigits) +
                 ' ' + FileNumber(magnitude * std::sin(angle), kDigits) + " 0 0 0 0\n";
     }
     return text;

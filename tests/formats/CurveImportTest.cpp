@@ -68,6 +68,25 @@ TEST_F(CurveImportTest, EachKindOfFileGivesTheMeasuredCurveNamedAfterTheFile)
     }
 }
 
+// Found by fuzzing: frequencies apart only in the eleventh digit were written alike, and the file
+// was refused on reading as not rising.
+TEST(CurveImport, FrequenciesCloserThanTenDigitsStillRiseWhenReadBack)
+{
+    TResponseCurve close;
+    close.Frequencies = {52561290.53, 55905372.146129053, 55905372.151455};
+    close.Levels = {-3.0, -3.0, -3.0};
+    close.Phases = {0.0, 0.0, 0.0};
+    const std::pair<std::string, std::string> files[] = {
+        {"close.csv", CsvText({close})},
+        {"close.s2p", TouchstoneText(close, TTouchstoneNotes{"Tarven", "2026-12-13 09:00:00", "none"})},
+    };
+    for (const auto& [name, text] : files) {
+        const TCurveImport read = ImportCurveText(text, name);
+        ASSERT_TRUE(read.Ok()) << name << ": " << read.Error;
+        EXPECT_EQ(read.Curves.front().Frequencies, close.Frequencies) << name;
+    }
+}
+
 TEST_F(CurveImportTest, ACsvOfSeveralCurvesGivesOneEach)
 {
     TResponseCurve second = FMeasured;
